@@ -1,0 +1,73 @@
+# tracetint_engine_lib(name DIRS d... [FILES f...] [EXCLUDE f...] DEPS t...): a static library of
+# every .cpp in src/engine/<d>, or an interface library while a folder has no sources yet.
+function(tracetint_engine_lib name)
+  cmake_parse_arguments(A "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
+  set(_srcs)
+  foreach(d ${A_DIRS})
+    file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/${d}/*.cpp)
+    list(APPEND _srcs ${_s})
+  endforeach()
+  foreach(f ${A_FILES})
+    list(APPEND _srcs ${CMAKE_SOURCE_DIR}/src/engine/${f})
+  endforeach()
+  foreach(f ${A_EXCLUDE})
+    list(REMOVE_ITEM _srcs ${CMAKE_SOURCE_DIR}/src/engine/${f})
+  endforeach()
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${TRACETINT_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TRACETINT_STATIC_LIBS ${name})
+endfunction()
+
+# Links the whole of each static library (types register themselves from static initialisers).
+function(tracetint_whole target)
+  foreach(lib ${ARGN})
+    get_target_property(_type ${lib} TYPE)
+    target_link_libraries(${target} PRIVATE ${lib})
+    if(_type STREQUAL "STATIC_LIBRARY")
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
+    endif()
+  endforeach()
+endfunction()
+
+# The game and every engine library, whole.
+function(tracetint_link target)
+  tracetint_whole(${target} game common ${ENGINE_LIBS})
+endfunction()
+
+# One GoogleTest executable per test folder: tests/engine/core -> engine_core_tests.
+# Engine test folders link only their own engine library (so a folder tests on its own);
+# every other test folder links the whole game.
+function(tracetint_test_folder dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" _name "${_rel}")
+  set(_target ${_name}_tests)
+  add_executable(${_target} ${_srcs})
+  if(_rel MATCHES "^engine/([a-z]+)$" AND TARGET engine_${CMAKE_MATCH_1})
+    set(_libs engine_${CMAKE_MATCH_1} engine_core engine_reflect engine_testing)
+    list(REMOVE_DUPLICATES _libs)
+    tracetint_whole(${_target} ${_libs})
+  elseif(_rel MATCHES "^common")
+    tracetint_whole(${_target} common ${ENGINE_LIBS})
+  else()
+    tracetint_link(${_target})
+  endif()
+  target_link_libraries(${_target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_options(${_target} PRIVATE ${TRACETINT_WARNINGS})
+  target_compile_definitions(${_target} PRIVATE
+    TRACETINT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TRACETINT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${_target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+                       DISCOVERY_TIMEOUT 60)
+endfunction()

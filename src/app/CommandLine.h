@@ -1,0 +1,23 @@
+#pragma once
+// The executable's flags. Unknown flags and bad values are errors (exit code 2).
+#include <string>
+
+namespace tracetint {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  long long frames = -1;          // quit after this many frames; -1 runs until closed
+  std::string screenshot;         // PNG written after the last frame
+  std::string screenshotDir;      // with screenshotEvery: a PNG every N frames
+  int screenshotEvery = 0;
+  int windowWidth = 540, windowHeight = 960;
+  std::string scene = "SampleScene";
+  std::string dataDir;            // overrides the private storage folder
+  int network = -1;               // -1 from the machine, 0 forced offline, 1 forced online
+
+  bool Parse(int argc, char** argv, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace tracetint

@@ -1,0 +1,2 @@
+// Keeps the framework library non-empty while its folder fills up.
+namespace VXO { int commonAnchor = 0; }
