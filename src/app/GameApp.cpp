@@ -1,29 +1,28 @@
 #include "app/GameApp.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/QuitSignal.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Storage.h"
 
 namespace tracetint {
-namespace {
-volatile std::sig_atomic_t gQuitSignal = 0;
-void OnSignal(int) { gQuitSignal = 1; }
-}  // namespace
 
 int RunGame(const CommandLine& cl) {
   engine::Log::SetEcho(true);
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  engine::QuitSignal::Install();
+  if (!cl.dataDir.empty()) engine::Storage::SetFolder(cl.dataDir);
+  if (cl.network >= 0) engine::Network::Force(cl.network ? engine::Reachability::LocalNetwork : engine::Reachability::None);
   bool headless = cl.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   if (headless && !cl.headless) engine::Log::Info("No display found: running headless");
   engine::World world;
+  engine::QuitSignal::Attach(world);
   if (!world.LoadScene(cl.scene)) engine::Log::Warningf("Scene '{}' could not be loaded; running an empty scene", cl.scene);
   long long frames = cl.frames < 0 && headless ? 600 : cl.frames;
   for (long long f = 0; frames < 0 || f < frames; ++f) {
-    if (gQuitSignal) world.RequestQuit();
     if (world.quitRequested()) break;
     world.Step(1.0f / 60.0f);
   }

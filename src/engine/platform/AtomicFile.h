@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file replacement that survives a crash or power cut at any moment: the bytes go to a
+// temporary file in the same folder, which is flushed to disk and then renamed over the target,
+// and the folder itself is flushed so the rename is durable. Until the rename the old file is
+// untouched; after it the new one is complete.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AtomicFile {
+ public:
+  // Reads a whole file; none when it does not exist (silently) or cannot be read (logged).
+  static std::optional<std::string> Read(const std::string& path);
+  // Replaces path with bytes. False, with a log line naming the file and the reason, when any
+  // step fails (full disk, read-only or missing folder); the old file then stays as it was.
+  static bool Write(const std::string& path, std::string_view bytes);
+
+  // The two halves of Write, apart so a test can stop a process between them.
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();  // removes a temporary file that was never committed
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  bool WriteTemp(std::string_view bytes);
+  bool Commit();
+  const std::string& tempPath() const { return temp_; }
+
+ private:
+  std::string path_, temp_;
+  bool tempWritten_ = false;
+};
+
+}  // namespace engine
