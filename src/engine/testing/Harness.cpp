@@ -1,6 +1,7 @@
 #include "engine/testing/Harness.h"
 
 #include "engine/reflect/ObjectFile.h"
+#include "engine/render/Camera.h"
 
 namespace engine::testing {
 
@@ -10,7 +11,13 @@ Vec2 DefaultWorldToScreen(Vec3 p) {
   return {w * 0.5f + p.x / unitsPerPixel, h * 0.5f + p.y / unitsPerPixel};
 }
 
-Harness::Harness() : worldToScreen(DefaultWorldToScreen), world_(std::make_unique<World>()) {
+Harness::Harness()
+    : worldToScreen([](Vec3 p) {
+        // Through the main camera once the scene has one.
+        if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(p).xy();
+        return DefaultWorldToScreen(p);
+      }),
+      world_(std::make_unique<World>()) {
   world_->GetSystem<InputSystem>();
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// PNG files in and out of RGBA8 pixels.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // rows top to bottom
+  bool empty() const { return rgba.empty(); }
+};
+
+class Png {
+ public:
+  // Empty (and a log line naming what) when the bytes are not a picture stb can read.
+  static PixelImage Decode(const uint8_t* bytes, size_t size, const std::string& what = "PNG data");
+  static std::vector<uint8_t> Encode(const PixelImage& image);
+  static bool WriteFile(const std::string& path, const PixelImage& image);
+  // Null on bad bytes.
+  static std::shared_ptr<Texture> DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& what = "PNG data");
+  // A sprite covering the whole decoded picture with its pivot at the bottom-left corner.
+  static std::shared_ptr<Sprite> DecodeSprite(const std::vector<uint8_t>& bytes, float pixelsPerUnit = 100);
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// What a renderable draws with: the target's SDL renderer and size, and the current view matrix
+// (from the space the renderable works in to target pixels, y up). Everything is drawn as
+// triangles through SDL_RenderGeometry, so the window and the software target share one path.
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Texture;
+
+struct Vertex {
+  Vec3 position;  // in view space (the space the view matrix maps from)
+  Vec2 uv;        // texture coordinates, v down
+  Color color;
+};
+
+class RenderContext {
+ public:
+  RenderContext(SDL_Renderer* renderer, int width, int height) : renderer_(renderer), width_(width), height_(height) {}
+  SDL_Renderer* renderer() const { return renderer_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const Mat4& view() const { return view_; }
+  void SetView(const Mat4& m) { view_ = m; }
+  Vec2 ToPixels(Vec3 p) const { Vec3 q = view_.MultiplyPoint(p); return {q.x, q.y}; }
+
+  // texture may be null: solid colour triangles.
+  void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+  // corners: bottom-left, top-left, top-right, bottom-right; uv: x, y = top-left, width, height.
+  void DrawQuad(Texture* texture, const Vec3 corners[4], Rect uv, Color color);
+
+  int drawCalls = 0;
+  int triangles = 0;
+
+ private:
+  SDL_Renderer* renderer_;
+  int width_, height_;
+  Mat4 view_;
+  std::vector<SDL_Vertex>* scratch();
+};
+
+// Colour as the 8-bit value SDL's vertices carry.
+inline unsigned char ToByte(float v) { return (unsigned char)(Clamp01(v) * 255.0f + 0.5f); }
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& w) : world_(w) {
+  hook_ = w.AddHook(Phase::Render, [this] { RenderFrame(); });
+}
+
+RenderSystem::~RenderSystem() {
+  world_.RemoveHook(hook_);
+  if (software_) {
+    Texture::RendererDestroyed(software_);
+    SDL_DestroyRenderer(software_);
+  }
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void RenderSystem::AttachWindow(SDL_Renderer* renderer, int x, int y, int width, int height) {
+  window_ = renderer;
+  viewX_ = x;
+  viewY_ = y;
+  viewW_ = std::max(1, width);
+  viewH_ = std::max(1, height);
+}
+
+void RenderSystem::DetachWindow() {
+  if (window_) Texture::RendererDestroyed(window_);
+  window_ = nullptr;
+}
+
+void RenderSystem::EnsureSoftwareTarget(int width, int height) {
+  if (surface_ && surface_->w == width && surface_->h == height) return;
+  if (software_) {
+    Texture::RendererDestroyed(software_);
+    SDL_DestroyRenderer(software_);
+    software_ = nullptr;
+  }
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) {
+    Log::Errorf("Off-screen target {}x{} could not be made: {}", width, height, SDL_GetError());
+    return;
+  }
+  software_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!software_) Log::Errorf("Software renderer could not be made: {}", SDL_GetError());
+}
+
+void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) {
+  SDL_Renderer* r = ctx.renderer();
+  Color bg = camera ? camera->backgroundColor : clearColor;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
+  SDL_RenderFillRect(r, nullptr);
+
+  struct Item {
+    Renderable* r;
+    int layer;
+  };
+  std::vector<Item> world, screen;
+  for (Renderable* item : world_.FindObjectsOfType<Renderable>()) {
+    if (!item->enabled() || !item->visible()) continue;
+    (item->overlay() || !camera ? screen : world).push_back({item, SortingLayers::IndexOf(item->sortingLayerName)});
+  }
+  auto bySorting = [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.r->sortingOrder < b.r->sortingOrder;
+  };
+  // Stable: equal keys keep hierarchy order.
+  std::stable_sort(world.begin(), world.end(), bySorting);
+  if (camera) {
+    ctx.SetView(camera->WorldToPixels(ctx.width(), ctx.height()));
+    for (auto& it : world) it.r->Render(ctx);
+  }
+  if (!overlays) return;
+  std::stable_sort(screen.begin(), screen.end(), bySorting);
+  for (auto& it : screen) {
+    ctx.SetView(Mat4::Identity());
+    it.r->Render(ctx);
+  }
+}
+
+void RenderSystem::RenderFrame() {
+  SDL_Renderer* r = window_;
+  int w = window_ ? viewW_ : Screen::width();
+  int h = window_ ? viewH_ : Screen::height();
+  if (!window_) {
+    EnsureSoftwareTarget(w, h);
+    r = software_;
+    if (!r) return;
+  } else {
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawColor(r, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
+    SDL_RenderClear(r);  // the letterbox bars
+    SDL_Rect vp{viewX_, viewY_, viewW_, viewH_};
+    SDL_RenderSetViewport(r, &vp);
+  }
+  RenderContext ctx(r, w, h);
+  DrawScene(ctx, Camera::main(), true);
+  drawCalls_ = ctx.drawCalls;
+  triangles_ = ctx.triangles;
+  if (window_) {
+    if (captureNext_) lastCapture_ = ReadPixels(r, w, h);
+    SDL_RenderPresent(r);
+  } else {
+    SDL_RenderFlush(r);
+  }
+  captureNext_ = false;
+}
+
+PixelImage RenderSystem::ReadPixels(SDL_Renderer* r, int width, int height) {
+  PixelImage img;
+  img.width = width;
+  img.height = height;
+  img.rgba.resize(size_t(width) * size_t(height) * 4);
+  SDL_Rect rect{0, 0, width, height};
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), width * 4) != 0) {
+    Log::Errorf("Frame could not be read back: {}", SDL_GetError());
+    return {};
+  }
+  return img;
+}
+
+PixelImage RenderSystem::Capture() {
+  if (window_) return lastCapture_;
+  if (!software_) return {};
+  return ReadPixels(software_, surface_->w, surface_->h);
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+  PixelImage img = Capture();
+  if (img.empty()) {
+    Log::Errorf("Screenshot '{}' not written: no frame has been drawn", path);
+    return false;
+  }
+  bool ok = Png::WriteFile(path, img);
+  if (ok) Log::Infof("Screenshot written to {}", path);
+  return ok;
+}
+
+PixelImage RenderSystem::RenderCameraToImage(Camera* camera, int width, int height) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    Log::Errorf("Off-screen target {}x{} refused", width, height);
+    return {};
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  PixelImage img;
+  if (r) {
+    RenderContext ctx(r, width, height);
+    DrawScene(ctx, camera, false);
+    SDL_RenderFlush(r);
+    img = ReadPixels(r, width, height);
+    Texture::RendererDestroyed(r);
+    SDL_DestroyRenderer(r);
+  } else {
+    Log::Errorf("Off-screen target {}x{} could not be made: {}", width, height, SDL_GetError());
+  }
+  if (s) SDL_FreeSurface(s);
+  return img;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Draws the world once per frame in the Render phase: the main camera's background, the world
+// renderables (by sorting layer, order, hierarchy), then screen-overlay canvases. Headless, it
+// draws with SDL's software renderer into a surface in memory the size of Screen; in a window it
+// draws with the window's renderer inside the letterboxed game area and presents.
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Png.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Camera;
+class RenderContext;
+
+class RenderSystem : public System {
+ public:
+  explicit RenderSystem(World& w);
+  ~RenderSystem() override;
+
+  // Draws into the window's renderer inside the game area (x, y from the top-left); the caller
+  // keeps the renderer and calls DetachWindow before destroying it.
+  void AttachWindow(SDL_Renderer* renderer, int x, int y, int width, int height);
+  void DetachWindow();
+  bool headless() const { return window_ == nullptr; }
+
+  // The frame, as the Render hook runs it.
+  void RenderFrame();
+  // RGBA pixels of the last frame drawn (rows top to bottom). In a window the frame must have been
+  // asked for with CaptureNextFrame before it was drawn; otherwise this is empty.
+  PixelImage Capture();
+  void CaptureNextFrame() { captureNext_ = true; }
+  bool SaveScreenshot(const std::string& path);
+
+  // Draws the camera's view (without screen overlays) into an off-screen target of the given
+  // size and returns its pixels.
+  PixelImage RenderCameraToImage(Camera* camera, int width, int height);
+
+  // Figures of the last frame.
+  int drawCalls() const { return drawCalls_; }
+  int triangles() const { return triangles_; }
+  // Colour of the bars and of frames without a camera.
+  Color clearColor = Color::Black();
+
+ private:
+  void EnsureSoftwareTarget(int width, int height);
+  void DrawScene(RenderContext& ctx, Camera* camera, bool overlays);
+  PixelImage ReadPixels(SDL_Renderer* r, int width, int height);
+
+  World& world_;
+  World::HookId hook_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* software_ = nullptr;
+  SDL_Renderer* window_ = nullptr;
+  int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
+  bool captureNext_ = false;
+  PixelImage lastCapture_;
+  int drawCalls_ = 0, triangles_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Base of everything the render system draws: world sprites, poly-lines, particles and canvases.
+// Drawn by sorting layer, then sorting order, then hierarchy order; screen-overlay canvases come
+// last, by their order.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class RenderContext;
+
+class Renderable : public Component {
+ public:
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+
+  // Drawn with the context's view already set to the camera's world-to-pixel matrix.
+  virtual void Render(RenderContext& ctx) = 0;
+  // Drawn over everything in screen pixels, after the camera's pass.
+  virtual bool overlay() const { return false; }
+  // False to be skipped this frame (a nested canvas drawn by its parent, an empty sprite).
+  virtual bool visible() const { return true; }
+
+ protected:
+  void SortingFields(FieldVisitor& v);
+};
+
+}  // namespace engine

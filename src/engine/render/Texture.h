@@ -1,0 +1,63 @@
+#pragma once
+// An RGBA8 picture kept on the CPU and uploaded lazily to whichever SDL renderer draws it, so the
+// same texture works headless (software) and in a window, and survives a renderer being replaced.
+// Rows are stored top to bottom, as PNG files hold them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct RectInt {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+class Texture {
+ public:
+  // rgba holds width * height * 4 bytes; a wrong size leaves a transparent picture (and a log line).
+  Texture(int width, int height, std::vector<uint8_t> rgba);
+  Texture(int width, int height, Color fill);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::string name;
+
+  // Pixel (x, y) with y counted from the bottom row, as sprite rectangles are; clamped to the edge.
+  Color GetPixel(int x, int y) const;
+  uint8_t AlphaAt(int x, int y) const;
+  // Replaces the pixels of a rectangle (x, y from the top-left corner; rows of rect.width * 4 bytes
+  // at the given stride). Only that rectangle is uploaded again. Parts outside the texture are cut.
+  void Update(RectInt rect, const uint8_t* rgba, int strideBytes);
+  void SetPixels(std::vector<uint8_t> rgba);
+
+  // The renderer's copy, created or refreshed as needed; null when SDL refuses.
+  SDL_Texture* Bind(SDL_Renderer* renderer);
+
+  // Renderers announce their end so their textures are forgotten, not freed twice.
+  static void RendererDestroyed(SDL_Renderer* renderer);
+
+ private:
+  struct Binding {
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    unsigned epoch;
+    RectInt dirty;
+  };
+  void MarkDirty(RectInt r);
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  std::vector<Binding> bindings_;
+};
+
+}  // namespace engine

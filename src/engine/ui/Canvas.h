@@ -1,0 +1,52 @@
+#pragma once
+// The root of a UI tree. Screen overlay: drawn over everything in pixels; screen-space camera:
+// placed in front of its camera (the main camera when none is set); world space: where its own
+// transform puts it. Except in world space the canvas sizes its rectangle so the screen is
+// referenceHeight canvas units tall (1920), whatever the pixel size.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Renderable {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera;
+  float planeDistance = 100;
+  float referenceHeight = 1920;
+
+  bool isRootCanvas() const;
+  // Pixels per canvas unit on the screen.
+  float scaleFactor() const;
+  // The camera this canvas is seen through; null for an overlay.
+  Camera* viewCamera() const;
+  // Canvas (world) space to screen pixels, y up.
+  Mat4 ToPixels() const;
+  // Places and sizes the canvas for the current screen; the render and event systems call it.
+  void UpdateLayout();
+
+  struct Entry {
+    Graphic* graphic;
+    float alpha;          // product of the group alphas above it
+    bool blocksRaycasts;  // false when a group above lets the pointer through
+  };
+  // Active, enabled graphics in drawing order (hierarchy order).
+  std::vector<Entry> Graphics() const;
+
+  bool overlay() const override { return viewCamera() == nullptr; }
+  bool visible() const override { return isRootCanvas(); }
+  void Render(RenderContext& ctx) override;
+  void Fields(FieldVisitor& v) override;
+};
+
+}  // namespace engine

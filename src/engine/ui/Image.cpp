@@ -1,0 +1,150 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/RenderContext.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Image);
+
+void Image::SetNativeSize() {
+  if (sprite && rectTransform()) rectTransform()->SetSize({sprite->rect.width, sprite->rect.height});
+}
+
+Rect Image::DrawRect() const {
+  RectTransform* rt = rectTransform();
+  if (!rt) return {};
+  Rect r = rt->rect();
+  if (!preserveAspect || !sprite || sprite->rect.height <= 0 || r.height <= 0) return r;
+  float want = sprite->rect.width / sprite->rect.height;
+  float have = r.width / r.height;
+  if (have > want) {
+    float w = r.height * want;
+    r.x += (r.width - w) * 0.5f;
+    r.width = w;
+  } else {
+    float h = r.width / want;
+    r.y += (r.height - h) * 0.5f;
+    r.height = h;
+  }
+  return r;
+}
+
+namespace {
+// Local point to the matching texture coordinate.
+Vec2 UvAt(Rect r, Rect uv, Vec2 p) {
+  float fx = r.width != 0 ? (p.x - r.x) / r.width : 0;
+  float fy = r.height != 0 ? (p.y - r.y) / r.height : 0;
+  return {uv.x + fx * uv.width, uv.y + (1 - fy) * uv.height};
+}
+}  // namespace
+
+void Image::Draw(RenderContext& ctx, float groupAlpha) {
+  Color c = Tint(groupAlpha);
+  if (c.a <= 0) return;
+  Texture* tex = sprite ? sprite->texture.get() : nullptr;
+  Rect uv = sprite ? sprite->uv() : Rect{0, 0, 1, 1};
+  if (material && material->mainTexture) {
+    tex = material->mainTexture.get();
+    uv = {0, 0, 1, 1};
+  }
+  Rect r = DrawRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  if (type == Type::Filled) {
+    float f = Clamp01(fillAmount);
+    if (f <= 0) return;
+    if (fillMethod == FillMethod::Radial360) {
+      if (f < 1) return DrawRadial(ctx, tex, r, uv, c);
+    } else {
+      Rect part = r;
+      bool horizontal = fillMethod == FillMethod::Horizontal;
+      // Origin 1 fills from the right (or top) edge.
+      if (horizontal) {
+        part.width = r.width * f;
+        if (fillOrigin == 1) part.x = r.x + r.width - part.width;
+      } else {
+        part.height = r.height * f;
+        if (fillOrigin == 1) part.y = r.y + r.height - part.height;
+      }
+      Vec2 a = UvAt(r, uv, {part.x, part.y + part.height}), b = UvAt(r, uv, {part.x + part.width, part.y});
+      uv = {a.x, a.y, b.x - a.x, b.y - a.y};
+      r = part;
+    }
+  }
+  const Mat4& m = transform()->LocalToWorld();
+  Vec3 corners[4] = {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.y + r.height, 0}),
+                     m.MultiplyPoint({r.x + r.width, r.y + r.height, 0}), m.MultiplyPoint({r.x + r.width, r.y, 0})};
+  ctx.DrawQuad(tex, corners, uv, c);
+}
+
+void Image::DrawRadial(RenderContext& ctx, Texture* tex, Rect r, Rect uv, Color c) {
+  Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  // Angles in degrees, counter-clockwise from +x. Origins: bottom, right, top, left.
+  static const float kOrigin[4] = {270, 0, 90, 180};
+  float start = kOrigin[std::clamp(fillOrigin, 0, 3)];
+  float sweep = 360 * Clamp01(fillAmount) * (fillClockwise ? -1.0f : 1.0f);
+  auto boundary = [&](float deg) {
+    // Where the ray from the centre at this angle leaves the rectangle.
+    float a = deg * kDeg2Rad, dx = std::cos(a), dy = std::sin(a);
+    float hx = r.width * 0.5f, hy = r.height * 0.5f;
+    float tx = std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f;
+    float ty = std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f;
+    float t = std::min(tx, ty);
+    return Vec2{centre.x + dx * t, centre.y + dy * t};
+  };
+  // The fan passes through every rectangle corner inside the sweep, so each triangle's outer edge
+  // lies on one side of the rectangle and the filled shape is exact.
+  std::vector<float> angles{start};
+  float cornerAngle[4];
+  float ca = std::atan2(r.height, r.width) * kRad2Deg;
+  cornerAngle[0] = ca; cornerAngle[1] = 180 - ca; cornerAngle[2] = 180 + ca; cornerAngle[3] = 360 - ca;
+  std::vector<float> inside;
+  for (float k : cornerAngle) {
+    float d = k - start;
+    if (sweep < 0) d = -d;
+    while (d < 0) d += 360;
+    while (d >= 360) d -= 360;
+    if (d > 0 && d < std::fabs(sweep)) inside.push_back(d);
+  }
+  std::sort(inside.begin(), inside.end());
+  for (float d : inside) angles.push_back(start + (sweep < 0 ? -d : d));
+  angles.push_back(start + sweep);
+
+  const Mat4& m = transform()->LocalToWorld();
+  std::vector<Vertex> verts;
+  std::vector<int> idx;
+  verts.push_back({m.MultiplyPoint({centre.x, centre.y, 0}), UvAt(r, uv, centre), c});
+  for (float a : angles) {
+    Vec2 p = boundary(a);
+    verts.push_back({m.MultiplyPoint({p.x, p.y, 0}), UvAt(r, uv, p), c});
+  }
+  for (int i = 1; i + 1 < int(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+  ctx.DrawTriangles(tex, verts, idx);
+}
+
+bool Image::HitTest(Vec2 local) const {
+  if (!Graphic::HitTest(local)) return false;
+  if (alphaHitTestMinimumThreshold <= 0 || !sprite) return true;
+  Rect r = DrawRect();
+  if (!r.Contains(local) || r.width <= 0 || r.height <= 0) return false;
+  // Read from the sprite's own pixels: a material's texture is what is shown, not what is hit.
+  return sprite->AlphaAtNormalized({(local.x - r.x) / r.width, (local.y - r.y) / r.height}) >=
+         alphaHitTestMinimumThreshold;
+}
+
+void Image::Fields(FieldVisitor& v) {
+  v("sprite", sprite);
+  GraphicFields(v);
+  v("type", type);
+  v("fillMethod", fillMethod);
+  v("fillAmount", fillAmount);
+  v("fillClockwise", fillClockwise);
+  v("fillOrigin", fillOrigin);
+  v("preserveAspect", preserveAspect);
+  v("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
+}
+
+}  // namespace engine
