@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
-World::SceneBuilder gSceneBuilder;
-Cloner gCloner;
+// Set from other files' static initialisers, so built on first use.
+World::SceneBuilder& SceneBuilderHook() { static World::SceneBuilder b; return b; }
+Cloner& ClonerHook() { static Cloner c; return c; }
 const std::vector<Object*> kNoRoots;
 }  // namespace
 
@@ -401,10 +402,10 @@ void World::NotifyQuit() {
 
 // Scenes ---------------------------------------------------------------------------------------
 
-void World::SetSceneBuilder(SceneBuilder b) { gSceneBuilder = std::move(b); }
+void World::SetSceneBuilder(SceneBuilder b) { SceneBuilderHook() = std::move(b); }
 
 bool World::LoadScene(const std::string& name) {
-  if (!gSceneBuilder) {
+  if (!SceneBuilderHook()) {
     Log::Errorf("LoadScene('{}'): no scene reader is installed", name);
     return false;
   }
@@ -414,7 +415,7 @@ bool World::LoadScene(const std::string& name) {
   scenes_.push_back({handle, name, false});
   activeScene_ = handle;
   BeginBuild();
-  bool ok = gSceneBuilder(*this, name);
+  bool ok = SceneBuilderHook()(*this, name);
   std::vector<Object*> built = Roots(handle);
   if (!ok) {
     --buildDepth_;
@@ -444,20 +445,20 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& nam
 
 // Shorthands -----------------------------------------------------------------------------------
 
-void SetCloner(Cloner c) { gCloner = std::move(c); }
+void SetCloner(Cloner c) { ClonerHook() = std::move(c); }
 
 Object* Instantiate(Object* original, Transform* parent, bool worldPositionStays) {
   if (!original || original->destroyed()) {
     Log::Error("Instantiate: the object to copy is missing");
     return nullptr;
   }
-  if (!gCloner) {
+  if (!ClonerHook()) {
     Log::Error("Instantiate: no cloner is installed");
     return nullptr;
   }
   Vec3 wp = original->transform()->position();
   Quat wr = original->transform()->rotation();
-  Object* copy = gCloner(original, parent);
+  Object* copy = ClonerHook()(original, parent);
   if (copy && worldPositionStays) {
     copy->transform()->SetPosition(wp);
     copy->transform()->SetRotation(wr);

@@ -66,6 +66,12 @@ class FieldVisitor {
   virtual void Value(const char* name, bool& v) = 0;
   virtual void Value(const char* name, int64_t& v) = 0;
   virtual void Value(const char* name, double& v) = 0;
+  // Floats arrive here so writers can print them in their shortest float form.
+  virtual void Value(const char* name, float& v) {
+    double d = v;
+    Value(name, d);
+    v = float(d);
+  }
   virtual void Value(const char* name, std::string& v) = 0;
   virtual void Value(const char* name, Vec2& v) = 0;
   virtual void Value(const char* name, Vec3& v) = 0;
@@ -125,6 +131,8 @@ template <class T> void FieldVisitor::operator()(const char* name, T& value) {
     int64_t tmp = int64_t(value);
     Value(name, tmp);
     value = T(tmp);
+  } else if constexpr (std::is_same_v<T, float>) {
+    Value(name, value);
   } else if constexpr (std::is_floating_point_v<T>) {
     double tmp = double(value);
     Value(name, tmp);
