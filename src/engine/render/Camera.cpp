@@ -10,24 +10,29 @@
 
 namespace engine {
 namespace {
-// Enabled cameras in the order they were enabled; main() filters by world.
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cams;
+// Enabled cameras in the order they were enabled; main() filters by world. Weak, because a world
+// torn down as a whole frees its cameras without disabling them.
+std::vector<Ref<Camera>>& Enabled() {
+  static std::vector<Ref<Camera>> cams;
   return cams;
 }
 }  // namespace
 
 ENGINE_COMPONENT(Camera);
 
-void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnEnable() { Enabled().push_back(Ref<Camera>(this)); }
+void Camera::OnDisable() {
+  std::erase_if(Enabled(), [this](const Ref<Camera>& c) { return !c.get() || c.get() == this; });
+}
 
 Camera* Camera::main() {
   World* w = World::Current();
   if (!w) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : Enabled()) {
-    if (&c->world() != w || c->destroyed() || !c->isActiveAndEnabled()) continue;
+  std::erase_if(Enabled(), [](const Ref<Camera>& c) { return !c.get(); });
+  for (const Ref<Camera>& ref : Enabled()) {
+    Camera* c = ref.get();
+    if (&c->world() != w || !c->isActiveAndEnabled()) continue;
     if (c->gameObject()->tag == "MainCamera") return c;
     if (!first) first = c;
   }

@@ -56,19 +56,13 @@ void RenderSystem::EnsureSoftwareTarget(int width, int height) {
   if (!software_) Log::Errorf("Software renderer could not be made: {}", SDL_GetError());
 }
 
-void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) {
-  SDL_Renderer* r = ctx.renderer();
-  Color bg = camera ? camera->backgroundColor : clearColor;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
-  SDL_RenderFillRect(r, nullptr);
-
+std::vector<Renderable*> RenderSystem::DrawOrder(World& w, Camera* camera) {
   struct Item {
     Renderable* r;
     int layer;
   };
   std::vector<Item> world, screen;
-  for (Renderable* item : world_.FindObjectsOfType<Renderable>()) {
+  for (Renderable* item : w.FindObjectsOfType<Renderable>()) {
     if (!item->enabled() || !item->visible()) continue;
     (item->overlay() || !camera ? screen : world).push_back({item, SortingLayers::IndexOf(item->sortingLayerName)});
   }
@@ -78,15 +72,26 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) 
   };
   // Stable: equal keys keep hierarchy order.
   std::stable_sort(world.begin(), world.end(), bySorting);
-  if (camera) {
-    ctx.SetView(camera->WorldToPixels(ctx.width(), ctx.height()));
-    for (auto& it : world) it.r->Render(ctx);
-  }
-  if (!overlays) return;
   std::stable_sort(screen.begin(), screen.end(), bySorting);
-  for (auto& it : screen) {
-    ctx.SetView(Mat4::Identity());
-    it.r->Render(ctx);
+  std::vector<Renderable*> out;
+  out.reserve(world.size() + screen.size());
+  for (auto& it : world) out.push_back(it.r);
+  for (auto& it : screen) out.push_back(it.r);
+  return out;
+}
+
+void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) {
+  SDL_Renderer* r = ctx.renderer();
+  Color bg = camera ? camera->backgroundColor : clearColor;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
+  SDL_RenderFillRect(r, nullptr);
+  Mat4 view = camera ? camera->WorldToPixels(ctx.width(), ctx.height()) : Mat4::Identity();
+  for (Renderable* item : DrawOrder(world_, camera)) {
+    bool isOverlay = !camera || item->overlay();
+    if (isOverlay && !overlays) continue;
+    ctx.SetView(isOverlay ? Mat4::Identity() : view);
+    item->Render(ctx);
   }
 }
 

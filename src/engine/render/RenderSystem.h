@@ -5,6 +5,7 @@
 // draws with the window's renderer inside the letterboxed game area and presents.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Png.h"
@@ -15,6 +16,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Camera;
+class Renderable;
 class RenderContext;
 
 class RenderSystem : public System {
@@ -39,6 +41,10 @@ class RenderSystem : public System {
   // Draws the camera's view (without screen overlays) into an off-screen target of the given
   // size and returns its pixels.
   PixelImage RenderCameraToImage(Camera* camera, int width, int height);
+
+  // Everything drawn this frame with this camera, in drawing order: world renderables by sorting
+  // layer, order and hierarchy, then overlays (all renderables are overlays without a camera).
+  static std::vector<Renderable*> DrawOrder(World& w, Camera* camera);
 
   // Figures of the last frame.
   int drawCalls() const { return drawCalls_; }

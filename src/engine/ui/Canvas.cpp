@@ -7,11 +7,15 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderContext.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 ENGINE_COMPONENT(Canvas);
+
+// A canvas brings the pointer event system with it.
+void Canvas::Awake() { world().GetSystem<EventSystem>(); }
 
 bool Canvas::isRootCanvas() const {
   Transform* p = transform()->parent();

@@ -43,6 +43,7 @@ class Canvas : public Renderable {
   // Active, enabled graphics in drawing order (hierarchy order).
   std::vector<Entry> Graphics() const;
 
+  void Awake() override;
   bool overlay() const override { return viewCamera() == nullptr; }
   bool visible() const override { return isRootCanvas(); }
   void Render(RenderContext& ctx) override;
