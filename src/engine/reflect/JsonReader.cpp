@@ -84,6 +84,20 @@ void JsonReader::Value(const char* name, double& v) {
   else WrongType(name, "a number", *j);
 }
 
+namespace {
+// Converting a double beyond the float range is undefined, so such values are refused.
+bool FitsFloat(double d) { return std::fabs(d) <= double(std::numeric_limits<float>::max()); }
+}  // namespace
+
+void JsonReader::Value(const char* name, float& v) {
+  const json* j = Find(name);
+  if (!j) return;
+  if (!j->is_number()) return WrongType(name, "a number", *j);
+  double d = j->get<double>();
+  if (!FitsFloat(d)) return Problem(name, "number out of range; skipped");
+  v = float(d);
+}
+
 void JsonReader::Value(const char* name, std::string& v) {
   const json* j = Find(name);
   if (!j) return;
@@ -99,7 +113,8 @@ void JsonReader::Components(const char* name, std::initializer_list<std::pair<co
   for (auto& [key, out] : parts) {
     auto it = j->find(key);
     if (it == j->end()) continue;
-    if (it->is_number()) *out = it->get<float>();
+    if (it->is_number() && FitsFloat(it->get<double>())) *out = float(it->get<double>());
+    else if (it->is_number()) Problem(name, fmt::format("member '{}' is out of range; skipped", key));
     else Problem(name, fmt::format("member '{}' should be a number, found {}; skipped", key, it->type_name()));
   }
   for (auto it = j->begin(); it != j->end(); ++it) {

@@ -29,6 +29,7 @@ class JsonReader final : public FieldVisitor {
   void Value(const char* name, bool& v) override;
   void Value(const char* name, int64_t& v) override;
   void Value(const char* name, double& v) override;
+  void Value(const char* name, float& v) override;
   void Value(const char* name, std::string& v) override;
   void Value(const char* name, Vec2& v) override;
   void Value(const char* name, Vec3& v) override;

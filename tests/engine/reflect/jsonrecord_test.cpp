@@ -150,7 +150,7 @@ TEST(JsonRecord, MissingKeysKeepDefaultsWrongTypesAndUnknownKeysAreLoggedAndSkip
   EXPECT_TRUE(Log::Contains("save.json: unknown field 'at.q' skipped"));
 }
 
-TEST(JsonRecord, IntegerFieldsTakeWholeNumbersOnly) {
+TEST(JsonRecord, NumbersOfTheWrongKindOrRangeAreSkipped) {
   struct Case { const char* text; int expected; };
   for (Case c : {Case{R"({"count":3.0})", 3}, Case{R"({"count":3.5})", 1}, Case{R"({"count":true})", 1},
                  Case{R"({"count":18446744073709551615})", 1}, Case{R"({"count":-8})", -8}}) {
@@ -158,6 +158,10 @@ TEST(JsonRecord, IntegerFieldsTakeWholeNumbersOnly) {
     ASSERT_TRUE(JsonRecord::Read(c.text, r));
     EXPECT_EQ(r.count, c.expected) << c.text;
   }
+  Record r;
+  ASSERT_TRUE(JsonRecord::Read(R"({"speed":1e300,"at":{"x":-1e39,"y":2}})", r));
+  EXPECT_EQ(r.speed, 0.7f);
+  EXPECT_EQ(r.at, Vec2(0, 2));
 }
 
 TEST(JsonRecord, MalformedTextIsRefusedAndTheRecordUntouched) {
