@@ -1,0 +1,198 @@
+#include "UiTestUtil.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace engine::test {
+
+using UiDrawing = UiFixture;
+
+TEST_F(UiDrawing, OverlayCanvasIs1920UnitsTallAtAnyPixelSize) {
+  Canvas* c = MakeCanvas("Canvas");
+  MakeImage("box", c->transform(), {0, 0}, {540, 960}, kRed);
+  PixelImage img = Frame();
+  EXPECT_NEAR(c->scaleFactor(), 320.0f / 1920.0f, 1e-6f);
+  EXPECT_EQ(c->gameObject()->rectTransform()->size(), Vec2(1080, 1920));
+  EXPECT_TRUE(Near(At(img, 50, 90), kRed));
+  EXPECT_TRUE(Near(At(img, 130, 230), kRed));
+  EXPECT_TRUE(Near(At(img, 40, 160), kBlack)) << "the box is half the screen wide";
+  EXPECT_TRUE(Near(At(img, 90, 245), kBlack)) << "and half as tall";
+  // Anchors stretch a child over the whole canvas.
+  Image* full = MakeImage("full", c->transform(), {0, 0}, {0, 0}, kGreen);
+  full->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  full->transform()->SetSiblingIndex(0);
+  img = Frame();
+  EXPECT_TRUE(Near(At(img, 2, 2), kGreen));
+  EXPECT_TRUE(Near(At(img, 90, 160), kRed)) << "hierarchy order: the box is drawn after";
+}
+
+TEST_F(UiDrawing, CameraCanvasMapsCanvasUnitsToWorldUnits) {
+  Canvas* c = MakeCanvas("Canvas", RenderMode::ScreenSpaceCamera);
+  Image* img = MakeImage("low", c->transform(), {0, -550}, {100, 100}, kRed);
+  h.Step();
+  Vec3 p = img->transform()->position();
+  EXPECT_NEAR(p.x, 0, 1e-3f);
+  EXPECT_NEAR(p.y, -550 * 20.0f / 1920.0f, 1e-3f);
+  EXPECT_TRUE(Near(Probe(render->Capture(), {0, -550}), kRed));
+  // A world sprite with a higher order draws over the canvas; the canvas's own order can beat it.
+  Object* s = h.world().CreateObject("pen");
+  s->transform()->SetPosition(p);
+  auto* sr = s->AddComponent<SpriteRenderer>();
+  sr->sprite = Solid(16, 16, kGreen);
+  sr->sortingOrder = 1;
+  EXPECT_TRUE(Near(Probe(Frame(), {0, -550}), kGreen));
+  c->sortingOrder = 2;
+  EXPECT_TRUE(Near(Probe(Frame(), {0, -550}), kRed));
+}
+
+struct FillCase {
+  const char* name;
+  Image::FillMethod method;
+  int origin;
+  float amount;
+  bool clockwise;
+  Vec2 filled, empty;  // probe points in units from the image centre (image is 600 x 600)
+};
+
+TEST_F(UiDrawing, EveryFillTypeCoversItsShare) {
+  const FillCase cases[] = {
+      {"horizontal from left", Image::FillMethod::Horizontal, 0, 0.5f, true, {-150, 0}, {150, 0}},
+      {"horizontal from right", Image::FillMethod::Horizontal, 1, 0.5f, true, {150, 0}, {-150, 0}},
+      {"vertical from bottom", Image::FillMethod::Vertical, 0, 0.25f, true, {0, -250}, {0, -100}},
+      {"vertical from top", Image::FillMethod::Vertical, 1, 0.5f, true, {0, 150}, {0, -150}},
+      // From the bottom, clockwise on screen goes to the left first.
+      {"radial quarter clockwise", Image::FillMethod::Radial360, 0, 0.25f, true, {-150, -150}, {150, -150}},
+      {"radial quarter anticlockwise", Image::FillMethod::Radial360, 0, 0.25f, false, {150, -150}, {-150, -150}},
+      {"radial from top, most", Image::FillMethod::Radial360, 2, 0.9f, true, {150, 150}, {-30, 200}},
+      {"radial from the right, half", Image::FillMethod::Radial360, 1, 0.5f, true, {0, -200}, {0, 200}},
+  };
+  Canvas* c = MakeCanvas("Canvas");
+  Image* img = MakeImage("fill", c->transform(), {0, 0}, {600, 600}, kRed);
+  img->type = Image::Type::Filled;
+  for (const FillCase& fc : cases) {
+    img->fillMethod = fc.method;
+    img->fillOrigin = fc.origin;
+    img->fillAmount = fc.amount;
+    img->fillClockwise = fc.clockwise;
+    PixelImage frame = Frame();
+    EXPECT_TRUE(Near(Probe(frame, fc.filled), kRed)) << fc.name;
+    EXPECT_TRUE(Near(Probe(frame, fc.empty), kBlack)) << fc.name;
+  }
+  img->fillAmount = 0;
+  EXPECT_TRUE(Near(Probe(Frame(), {0, 0}), kBlack)) << "nothing at zero";
+  img->fillAmount = 1;
+  img->fillMethod = Image::FillMethod::Radial360;
+  PixelImage full = Frame();
+  EXPECT_TRUE(Near(Probe(full, {-280, 280}), kRed));
+  EXPECT_TRUE(Near(Probe(full, {280, -280}), kRed));
+}
+
+TEST_F(UiDrawing, SpriteTextureMaterialAndAspect) {
+  Canvas* c = MakeCanvas("Canvas");
+  Image* img = MakeImage("pic", c->transform(), {0, 0}, {600, 300}, kWhite);
+  img->sprite = Solid(10, 10, kGreen);
+  PixelImage f = Frame();
+  EXPECT_TRUE(Near(Probe(f, {-280, 0}), kGreen)) << "simple stretches over the rectangle";
+  img->preserveAspect = true;
+  f = Frame();
+  EXPECT_TRUE(Near(Probe(f, {-280, 0}), kBlack)) << "a square sprite keeps its aspect";
+  EXPECT_TRUE(Near(Probe(f, {-130, 0}), kGreen));
+  img->material = std::make_shared<Material>();
+  img->material->mainTexture = std::make_shared<Texture>(4, 4, kBlue);
+  EXPECT_TRUE(Near(Probe(Frame(), {0, 0}), kBlue)) << "the material's texture replaces the sprite's";
+  img->color = {1, 1, 1, 0};
+  EXPECT_TRUE(Near(Probe(Frame(), {0, 0}), kBlack));
+}
+
+TEST_F(UiDrawing, RotatedAndMirroredImages) {
+  Canvas* c = MakeCanvas("Canvas");
+  Image* bar = MakeImage("bar", c->transform(), {0, 0}, {600, 60}, kRed);
+  bar->transform()->SetLocalEulerAngles({0, 0, 90});
+  PixelImage f = Frame();
+  EXPECT_TRUE(Near(Probe(f, {0, 250}), kRed));
+  EXPECT_TRUE(Near(Probe(f, {250, 0}), kBlack));
+  // Left half red, right half blue; scale -1 on x mirrors it.
+  std::vector<uint8_t> px(2 * 1 * 4);
+  px = {255, 0, 0, 255, 0, 0, 255, 255};
+  Image* pic = MakeImage("pic", c->transform(), {0, -600}, {600, 300}, kWhite);
+  pic->sprite = Sprite::Create(std::make_shared<Texture>(2, 1, px));
+  f = Frame();
+  EXPECT_TRUE(Near(Probe(f, {-200, -600}), kRed));
+  pic->transform()->SetLocalScale({-1, 1, 1});
+  f = Frame();
+  EXPECT_TRUE(Near(Probe(f, {-200, -600}), kBlue));
+}
+
+TEST_F(UiDrawing, NestedGroupAlphasMultiply) {
+  Canvas* c = MakeCanvas("Canvas");
+  Image* outer = MakeImage("outer", c->transform(), {0, 0}, {0, 0}, {1, 1, 1, 0});
+  outer->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  outer->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* inner = MakeImage("inner", outer->transform(), {0, 0}, {300, 300}, kWhite);
+  auto* g = inner->gameObject()->AddComponent<CanvasGroup>();
+  g->alpha = 0.5f;
+  Color px = Probe(Frame(), {0, 0});
+  EXPECT_NEAR(px.r, 0.25f, 0.03f);
+  EXPECT_NEAR(CanvasGroup::AlphaOf(inner->gameObject()), 0.25f, 1e-6f);
+  g->ignoreParentGroups = true;
+  EXPECT_NEAR(Probe(Frame(), {0, 0}).r, 0.5f, 0.03f);
+}
+
+// Columns of the frame that hold text pixels inside the band of rows given.
+std::pair<int, int> InkColumns(const PixelImage& img, int y0, int y1) {
+  int lo = img.width, hi = -1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* p = &img.rgba[(size_t(img.height - 1 - y) * size_t(img.width) + size_t(x)) * 4];
+      if (p[0] > 128) { lo = std::min(lo, x); hi = std::max(hi, x); }
+    }
+  return {lo, hi};
+}
+
+TEST_F(UiDrawing, TextDrawsInsideItsRectangleByAlignment) {
+  Canvas* c = MakeCanvas("Canvas");
+  Object* o = h.world().CreateObject("label", c->transform(), true);
+  o->rectTransform()->SetSizeDelta({900, 300});
+  auto* t = o->AddComponent<Text>();
+  t->text = "Level 12";
+  t->fontSize = 120;
+  t->color = kRed;
+  t->alignment = TextAnchor::MiddleLeft;
+  Log::Clear();
+  PixelImage f = Frame();
+  auto [lo, hi] = InkColumns(f, 130, 190);
+  ASSERT_LT(lo, hi) << "some text was drawn";
+  EXPECT_GE(lo, 90 - 75);
+  EXPECT_LT(lo, 30) << "left-aligned starts at the rectangle's left edge";
+  EXPECT_LT(hi, 90) << "a short label stays in the left part";
+  EXPECT_GT(t->preferredSize().x, 100);
+  t->alignment = TextAnchor::MiddleRight;
+  auto [lo2, hi2] = InkColumns(Frame(), 130, 190);
+  EXPECT_GT(lo2, 90);
+  EXPECT_LE(hi2, 90 + 75);
+  // Nothing outside the rectangle's rows.
+  EXPECT_EQ(InkColumns(render->Capture(), 0, 100).second, -1);
+  // UTF-8 text with accents and a colour change.
+  t->text = "Bé ơi, giỏi quá!";
+  t->color = kWhite;
+  auto [lo3, hi3] = InkColumns(Frame(), 100, 220);
+  EXPECT_LT(lo3, hi3);
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "Text"));
+}
+
+TEST_F(UiDrawing, LongTextWrapsToTheRectangleWidth) {
+  Canvas* c = MakeCanvas("Canvas");
+  Object* o = h.world().CreateObject("label", c->transform(), true);
+  o->rectTransform()->SetSizeDelta({500, 900});
+  auto* t = o->AddComponent<Text>();
+  t->text = "one two three four five six seven eight";
+  t->fontSize = 80;
+  t->alignment = TextAnchor::MiddleCenter;
+  PixelImage f = Frame();
+  auto [lo, hi] = InkColumns(f, 80, 240);
+  EXPECT_GE(lo, 90 - 42);
+  EXPECT_LE(hi, 90 + 42);
+  EXPECT_GT(t->preferredSize().y, 200) << "several lines";
+}
+
+}  // namespace engine::test
