@@ -1,0 +1,124 @@
+#include "Rasterizer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace levelbake {
+
+Raster::Raster(const Bounds& area, double pixelsPerUnit)
+    : area_(area),
+      ppu_(pixelsPerUnit),
+      width_(std::max(1, int(std::ceil(area.Width() * pixelsPerUnit - 1e-6)))),
+      height_(std::max(1, int(std::ceil(area.Height() * pixelsPerUnit - 1e-6)))) {
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  cr_ = cairo_create(surface_);
+  // Template y points up, pixel rows go down.
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, ppu_, 0, 0, -ppu_, -area.minX * ppu_, area.maxY * ppu_);
+  cairo_set_matrix(cr_, &m);
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_BEST);
+}
+
+Raster::~Raster() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+void Raster::AddPath(const Subpath& s) {
+  if (s.segments.empty()) return;
+  cairo_move_to(cr_, s.segments.front().p0.x, s.segments.front().p0.y);
+  for (auto& c : s.segments) cairo_curve_to(cr_, c.c0.x, c.c0.y, c.c1.x, c.c1.y, c.p1.x, c.p1.y);
+  if (s.closed) cairo_close_path(cr_);
+}
+
+void Raster::Fill(const Shape& s, Rgba c) {
+  cairo_new_path(cr_);
+  for (auto& sub : s.subpaths) {
+    AddPath(sub);
+    cairo_close_path(cr_);  // a filled outline is closed whether or not it says so
+  }
+  cairo_set_fill_rule(cr_, s.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_fill(cr_);
+}
+
+void Raster::StrokeSubpath(const Subpath& s, Rgba c, StrokeStyle style) {
+  Shape sh;
+  sh.subpaths.push_back(s);
+  Stroke(sh, c, style);
+}
+
+void Raster::Stroke(const Shape& s, Rgba c, StrokeStyle style) {
+  cairo_new_path(cr_);
+  for (auto& sub : s.subpaths) AddPath(sub);
+  cairo_set_line_width(cr_, style.width);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+  if (style.dashed) {
+    double dash[2] = {style.width * 1.2, style.width * 2.2};
+    cairo_set_dash(cr_, dash, 2, 0);
+  }
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_stroke(cr_);
+  cairo_set_dash(cr_, nullptr, 0, 0);
+}
+
+void Raster::Dot(Pt centre, double radius, Rgba c) {
+  cairo_new_path(cr_);
+  cairo_arc(cr_, centre.x, centre.y, radius, 0, 2 * M_PI);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_fill(cr_);
+}
+
+void Raster::Background(Rgba c) {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void Raster::Paint(const Raster& other, const Bounds& dest, double alpha) {
+  cairo_save(cr_);
+  cairo_surface_flush(other.surface_);
+  // Map the other raster's pixels onto dest (its top-left pixel at dest's top-left).
+  cairo_translate(cr_, dest.minX, dest.maxY);
+  cairo_scale(cr_, dest.Width() / other.width_, -dest.Height() / other.height_);
+  cairo_set_source_surface(cr_, other.surface_, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  cairo_paint_with_alpha(cr_, alpha);
+  cairo_restore(cr_);
+}
+
+void Raster::Caption(double x, double y, double size, const std::string& text, Rgba c) {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr_, size);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_move_to(cr_, x, y + size);
+  cairo_show_text(cr_, text.c_str());
+  cairo_restore(cr_);
+}
+
+void Raster::WritePng(const std::string& path) const {
+  cairo_surface_flush(surface_);
+  if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
+    throw BakeError(path + ": the picture could not be written");
+}
+
+double Raster::CoveredShare() const {
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  int stride = cairo_image_surface_get_stride(surface_);
+  long covered = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) ++covered;
+  return double(covered) / (double(width_) * height_);
+}
+
+}  // namespace levelbake

@@ -1,0 +1,92 @@
+// levelbake: bakes level and bonus SVGs into templates and sprites, writes the catalogue, and
+// renders the contact sheet. A refused source prints every breach and exits 1, so the build fails.
+//
+//   levelbake level <file.svg> <resources dir>
+//   levelbake bonus <file.svg> <resources dir>
+//   levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]
+//   levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ContactSheet.h"
+#include "LevelBaker.h"
+
+using namespace levelbake;
+
+namespace {
+
+struct Lists {
+  std::vector<std::string> levels, bonus, music;
+};
+
+Lists ReadLists(int argc, char** argv, int from) {
+  Lists l;
+  std::vector<std::string>* into = nullptr;
+  for (int i = from; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--levels") into = &l.levels;
+    else if (a == "--bonus") into = &l.bonus;
+    else if (a == "--music") into = &l.music;
+    else if (into) into->push_back(a);
+    else throw BakeError("unexpected argument '" + a + "'");
+  }
+  return l;
+}
+
+void WriteJson(const std::string& path, const ojson& doc) {
+  std::ofstream out(path, std::ios::trunc);
+  out << doc.dump(1) << "\n";
+  if (!out) throw BakeError(path + ": could not be written");
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: levelbake level|bonus <file.svg> <resources dir>\n"
+               "       levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]\n"
+               "       levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  std::string cmd = argv[1];
+  try {
+    if ((cmd == "level" || cmd == "bonus") && argc == 4) {
+      PictureKind kind = cmd == "level" ? PictureKind::Level : PictureKind::Bonus;
+      LevelSource src = ReadLevelSource(ParseSvgFile(argv[2]), kind);
+      BakeOptions opt;
+      opt.resourcesDir = argv[3];
+      BakeLevel(src, opt);
+      return 0;
+    }
+    if (cmd == "catalogue") {
+      Lists l = ReadLists(argc, argv, 3);
+      std::filesystem::create_directories(argv[2]);
+      std::string dir = argv[2];
+      WriteJson(dir + "/Data Level.json", CatalogueDocument(l.levels, l.bonus, l.music));
+      WriteJson(dir + "/ModifyLevel.json", ModifyLevelDocument(l.levels.size()));
+      return 0;
+    }
+    if (cmd == "contact-sheet") {
+      Lists l = ReadLists(argc, argv, 3);
+      std::vector<LevelSource> all;
+      for (auto& f : l.levels) all.push_back(ReadLevelSource(ParseSvgFile(f), PictureKind::Level));
+      for (auto& f : l.bonus) all.push_back(ReadLevelSource(ParseSvgFile(f), PictureKind::Bonus));
+      WriteContactSheet(all, argv[2]);
+      std::printf("contact sheet: %s\n", argv[2]);
+      return 0;
+    }
+  } catch (const BakeError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "levelbake: %s\n", e.what());
+    return 1;
+  }
+  return Usage();
+}
