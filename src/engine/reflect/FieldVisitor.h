@@ -31,6 +31,9 @@ struct RefSlot {
   // Points the reference at the object itself, its transform or a component of the wanted type
   // on it (the named type when given). False when the object has no such component.
   virtual bool Assign(Object* o, const std::string& componentType) = 0;
+  // Points the reference at exactly this component (one of several of a type); false when the
+  // component is not of the referenced type.
+  virtual bool AssignComponent(Component* c) = 0;
   virtual void Clear() = 0;
   virtual bool ReferencesObject() const = 0;  // Ref<Object> rather than a component
   virtual const std::type_info& TargetType() const = 0;
@@ -100,6 +103,7 @@ template <class T> struct TypedRefSlot final : RefSlot {
   Object* TargetObject() const override;
   Component* TargetComponent() const override;
   bool Assign(Object* o, const std::string& componentType) override;
+  bool AssignComponent(Component* c) override;
   void Clear() override { ref.reset(); }
   bool ReferencesObject() const override { return std::is_same_v<T, Object>; }
   const std::type_info& TargetType() const override { return typeid(T); }
@@ -198,6 +202,19 @@ template <class T> bool TypedRefSlot<T>::Assign(Object* o, const std::string& co
         }
     }
     T* p = o->GetComponent<T>();
+    if (!p) return false;
+    ref = Ref<T>(p);
+    return true;
+  }
+}
+
+template <class T> bool TypedRefSlot<T>::AssignComponent(Component* c) {
+  if constexpr (std::is_same_v<T, Object>) {
+    if (!c) return false;
+    ref = Ref<T>(c->gameObject());
+    return true;
+  } else {
+    auto p = dynamic_cast<T*>(c);
     if (!p) return false;
     ref = Ref<T>(p);
     return true;

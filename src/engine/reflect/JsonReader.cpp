@@ -158,8 +158,14 @@ void JsonReader::Reference(const char* name, RefSlot& r) {
     if (!c->is_string()) return WrongType(name, "a component type name in \"component\"", *c);
     component = c->get<std::string>();
   }
+  int64_t index = 0;
+  if (auto k = j->find("index"); k != j->end()) {
+    if (!k->is_number_integer() || k->get<int64_t>() < 0 || component.empty())
+      return WrongType(name, "a component's index (with its type in \"component\")", *k);
+    index = k->get<int64_t>();
+  }
   for (auto it = j->begin(); it != j->end(); ++it)
-    if (it.key() != "$ref" && it.key() != "component") {
+    if (it.key() != "$ref" && it.key() != "component" && it.key() != "index") {
       Log::Warningf("{}: unknown field '{}.{}' skipped", context_, PathOf(name), it.key());
       ++problems_;
     }
@@ -172,6 +178,17 @@ void JsonReader::Reference(const char* name, RefSlot& r) {
   if (!o) {
     r.Clear();
     return Problem(name, fmt::format("reference to missing object {}; left empty", target));
+  }
+  if (index > 0) {
+    Component* match = nullptr;
+    int64_t seen = 0;
+    for (auto& c : o->components())
+      if (!c->destroyed() && c->TypeName() == component && seen++ == index) { match = c.get(); break; }
+    if (!match || !r.AssignComponent(match)) {
+      r.Clear();
+      Problem(name, fmt::format("object {} ('{}') has no component '{}' #{}; left empty", target, o->name(), component, index));
+    }
+    return;
   }
   if (!r.Assign(o, component)) {
     r.Clear();

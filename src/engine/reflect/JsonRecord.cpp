@@ -15,9 +15,11 @@ std::string JsonRecord::WriteSlot(RecordSlot& record, bool pretty) {
 }
 
 bool JsonRecord::ReadSlot(std::string_view text, RecordSlot& record, std::string_view sourceName) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    Log::Errorf("{}: malformed JSON; nothing read", sourceName);
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    Log::Errorf("{}: malformed JSON ({}); nothing read", sourceName, e.what());
     return false;
   }
   if (!j.is_object()) {

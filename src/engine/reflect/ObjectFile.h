@@ -12,7 +12,8 @@
 // Ids are positive and unique within the file; "parent" names another object's id (absent, 0 or
 // null: a top-level object). Children keep the order they are listed in. Field values are written
 // as JsonWriter describes; references are {"$ref": id} (object or transform) or
-// {"$ref": id, "component": "Type"} (the first component of that type on the object), assets
+// {"$ref": id, "component": "Type"} (the first component of that type on the object;
+// "index": n picks the n-th from 0 when it holds several), assets
 // {"$asset": path} / {"$sprite": path}, null for none.
 //
 // Bad input is logged with the file, the object and the field named, and the rest is built: an

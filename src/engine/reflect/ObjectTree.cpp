@@ -43,7 +43,16 @@ ojson ObjectTree::Write(const std::vector<Object*>& roots, const std::string& co
     }
     ojson j = {{"$ref", *id}};
     Component* c = r.TargetComponent();
-    if (c && !dynamic_cast<Transform*>(c)) j["component"] = c->TypeName();
+    if (c && !dynamic_cast<Transform*>(c)) {
+      std::string type = c->TypeName();
+      j["component"] = type;
+      int index = 0;  // among the target's components of that type, when there are several
+      for (auto& other : target->components()) {
+        if (other.get() == c) break;
+        if (!other->destroyed() && other->TypeName() == type) ++index;
+      }
+      if (index > 0) j["index"] = index;
+    }
     return j;
   };
 

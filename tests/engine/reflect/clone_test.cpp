@@ -22,6 +22,7 @@ struct CloneLink : Component {
   Ref<ClonePart> innerPart;
   Ref<Object> outside;
   Ref<ClonePart> outsidePart;
+  Ref<ClonePart> secondPart;  // the second of two parts on one object
   Ref<Transform> self;
   std::vector<Ref<Object>> both;
   float speed = 2.5f;
@@ -39,6 +40,7 @@ struct CloneLink : Component {
     v("innerPart", innerPart);
     v("outside", outside);
     v("outsidePart", outsidePart);
+    v("secondPart", secondPart);
     v("self", self);
     v("both", both);
     v("speed", speed);
@@ -56,6 +58,8 @@ struct TemplateScene {
   TemplateScene() {
     outside->AddComponent<ClonePart>()->value = 1;
     inner->AddComponent<ClonePart>()->value = 2;
+    auto* second = inner->AddComponent<ClonePart>();
+    second->value = 3;
     hidden->AddComponent<ClonePart>()->SetEnabled(false);
     hidden->SetActive(false);
     link = tpl->AddComponent<CloneLink>();
@@ -63,6 +67,7 @@ struct TemplateScene {
     link->innerPart = inner->GetComponent<ClonePart>();
     link->outside = outside;
     link->outsidePart = outside->GetComponent<ClonePart>();
+    link->secondPart = second;
     link->self = tpl->transform();
     link->both = {inner, outside};
     link->speed = 4;
@@ -84,6 +89,9 @@ TEST(Instantiate, RemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
   EXPECT_EQ(link->inner.get(), inner);
   EXPECT_EQ(link->innerPart.get(), inner->GetComponent<ClonePart>());
   EXPECT_EQ(link->self.get(), copy->transform());
+  ASSERT_TRUE(link->secondPart);
+  EXPECT_EQ(link->secondPart->gameObject(), inner);
+  EXPECT_EQ(link->secondPart->value, 3);
   EXPECT_EQ(link->outside.get(), s.outside);
   EXPECT_EQ(link->outsidePart.get(), s.outside->GetComponent<ClonePart>());
   ASSERT_EQ(link->both.size(), 2u);
