@@ -1,0 +1,63 @@
+#include "play/ScratchCardInput.h"
+
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "play/ScratchCard.h"
+
+using engine::Input;
+using engine::Vec2;
+
+ScratchCardInput::ScratchCardInput(ScratchCard* card) : scratchCard(card) { isStartPosition.fill(true); }
+
+bool ScratchCardInput::IsScratching() const {
+  for (bool s : isScratching)
+    if (s) return true;
+  return false;
+}
+
+Vec2 ScratchCardInput::SamplePoint() const {
+  if (engine::Transform* follow = scratchCard->followTrans.get()) {
+    if (engine::Camera* cam = engine::Camera::main()) return cam->WorldToScreenPoint(follow->position()).xy();
+  }
+  return Input::mousePosition().xy();
+}
+
+void ScratchCardInput::Update() {
+  if (!scratchCard->InputEnabled) return;
+  if (Input::GetMouseButtonDown(0)) {
+    isScratching[0] = false;
+    isStartPosition[0] = true;
+  }
+  if (Input::GetMouseButton(0)) TryScratch(0, SamplePoint());
+  if (Input::GetMouseButtonUp(0)) isScratching[0] = false;
+}
+
+void ScratchCardInput::TryScratch(int index, Vec2 screenPoint) {
+  if (index < 0 || index >= MaxTouchCount) return;
+  size_t i = size_t(index);
+  erasePosition = OnScratch ? OnScratch(screenPoint) : screenPoint;
+  if (isStartPosition[i]) {
+    eraseEndPositions[i] = eraseStartPositions[i];
+    eraseStartPositions[i] = erasePosition;
+  } else {
+    eraseEndPositions[i] = erasePosition;
+  }
+  isStartPosition[i] = !isStartPosition[i];
+  if (!isScratching[i]) {
+    eraseEndPositions[i] = eraseStartPositions[i];
+    isScratching[i] = true;
+  }
+}
+
+void ScratchCardInput::Scratch() {
+  for (size_t i = 0; i < size_t(MaxTouchCount); ++i) {
+    if (!isScratching[i]) continue;
+    if (OnScratchStart) OnScratchStart();
+    if ((eraseStartPositions[i] - eraseEndPositions[i]).SqrLength() < 1e-10f) {
+      if (OnScratchHole) OnScratchHole(erasePosition);
+    } else if (OnScratchLine) {
+      OnScratchLine(eraseStartPositions[i], eraseEndPositions[i]);
+    }
+  }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Samples the followed object (or the pointer) once per frame while the card's input is on and
+// turns the samples into dots and segments. One hold with samples p1, p2, p3, ... stamps the dot
+// p1, then the segments p1-p2, p3-p1, p3-p4, p5-p3, ...: each frame stamps from the current sample
+// to an anchor that moves to the current sample every second frame.
+#include <array>
+#include <functional>
+
+#include "engine/core/Math.h"
+
+class ScratchCard;
+
+class ScratchCardInput {
+ public:
+  static constexpr int MaxTouchCount = 10;
+
+  explicit ScratchCardInput(ScratchCard* card);
+
+  std::function<engine::Vec2(engine::Vec2)> OnScratch;  // screen point -> scratch position
+  std::function<void()> OnScratchStart;
+  std::function<void(engine::Vec2, engine::Vec2)> OnScratchLine;
+  std::function<void(engine::Vec2)> OnScratchHole;
+
+  ScratchCard* scratchCard;
+  std::array<engine::Vec2, MaxTouchCount> eraseStartPositions{}, eraseEndPositions{};
+  engine::Vec2 erasePosition;
+  std::array<bool, MaxTouchCount> isScratching{}, isStartPosition{};
+
+  bool IsScratching() const;
+  // This frame's sample: press, hold and release of the primary pointer, only while the card's
+  // input is enabled.
+  void Update();
+  void TryScratch(int index, engine::Vec2 screenPoint);
+  // Raises a dot or a segment for every entry being scratched.
+  void Scratch();
+
+ private:
+  engine::Vec2 SamplePoint() const;
+};

@@ -1,0 +1,171 @@
+#include "play/ScratchMask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "play/Mesh.h"
+
+using engine::Rect;
+using engine::RectInt;
+
+BrushCoverage BrushCoverage::From(const engine::Texture& texture) {
+  BrushCoverage b;
+  b.width = texture.width();
+  b.height = texture.height();
+  b.values.resize(size_t(b.width) * size_t(b.height));
+  const auto& px = texture.pixels();
+  for (int y = 0; y < b.height; ++y) {
+    // Texture rows run top to bottom; coverage rows bottom to top.
+    const uint8_t* src = &px[size_t(b.height - 1 - y) * size_t(b.width) * 4];
+    uint8_t* dst = &b.values[size_t(y) * size_t(b.width)];
+    for (int x = 0; x < b.width; ++x) {
+      // Red times alpha: a white brush on transparency and a grey brush on black both work.
+      dst[x] = uint8_t((unsigned(src[x * 4]) * src[x * 4 + 3] + 127) / 255);
+    }
+  }
+  return b;
+}
+
+ScratchMask::ScratchMask(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)), texels_(size_t(width_) * size_t(height_), 0) {
+  if (width < 1 || height < 1) engine::Log::Warningf("ScratchMask: size {}x{} raised to at least 1x1", width, height);
+}
+
+void ScratchMask::AddDirty(int x0, int y0, int x1, int y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  ++revision_;
+  if (dirty_.empty()) {
+    dirty_ = {x0, y0, x1 - x0, y1 - y0};
+    return;
+  }
+  int ax1 = std::max(dirty_.x + dirty_.width, x1), ay1 = std::max(dirty_.y + dirty_.height, y1);
+  dirty_.x = std::min(dirty_.x, x0);
+  dirty_.y = std::min(dirty_.y, y0);
+  dirty_.width = ax1 - dirty_.x;
+  dirty_.height = ay1 - dirty_.y;
+}
+
+RectInt ScratchMask::TakeDirty() {
+  RectInt d = dirty_;
+  dirty_ = {};
+  return d;
+}
+
+void ScratchMask::Fill(uint8_t value) {
+  std::memset(texels_.data(), value, texels_.size());
+  sum_ = int64_t(value) * int64_t(texels_.size());
+  weightedSum_ = int64_t(value) * weightCount_;
+  AddDirty(0, 0, width_, height_);
+}
+
+template <bool Weighted, StampBlend Blend>
+void ScratchMask::StampSpan(Rect r, const BrushCoverage& brush) {
+  // Texel i is covered when its centre i + 0.5 lies in [x0, x1) (mask texels).
+  double x0 = double(r.x) * width_, x1 = double(r.x + r.width) * width_;
+  double y0 = double(r.y) * height_, y1 = double(r.y + r.height) * height_;
+  int i0 = std::max(0, int(std::ceil(x0 - 0.5))), i1 = std::min(width_, int(std::ceil(x1 - 0.5)));
+  int j0 = std::max(0, int(std::ceil(y0 - 0.5))), j1 = std::min(height_, int(std::ceil(y1 - 0.5)));
+  if (i1 <= i0 || j1 <= j0) return;
+  double su = brush.width / (x1 - x0), sv = brush.height / (y1 - y0);
+  columns_.resize(size_t(i1 - i0));
+  for (int i = i0; i < i1; ++i)
+    columns_[size_t(i - i0)] = std::clamp(int((i + 0.5 - x0) * su), 0, brush.width - 1);
+  const int* cols = columns_.data();
+  const int n = i1 - i0;
+  int64_t delta = 0, weightedDelta = 0;
+  for (int j = j0; j < j1; ++j) {
+    int row = std::clamp(int((j + 0.5 - y0) * sv), 0, brush.height - 1);
+    const uint8_t* b = &brush.values[size_t(row) * size_t(brush.width)];
+    uint8_t* m = &texels_[size_t(j) * size_t(width_) + size_t(i0)];
+    const uint8_t* w = Weighted ? &weights_[size_t(j) * size_t(width_) + size_t(i0)] : nullptr;
+    int rowDelta = 0, rowWeighted = 0;
+    for (int k = 0; k < n; ++k) {
+      int old = m[k];
+      int v = Blend == StampBlend::Add ? std::min(255, old + b[cols[k]]) : std::max(0, old - b[cols[k]]);
+      m[k] = uint8_t(v);
+      rowDelta += v - old;
+      if constexpr (Weighted) rowWeighted += (v - old) * w[k];
+    }
+    delta += rowDelta;
+    weightedDelta += rowWeighted;
+  }
+  sum_ += delta;
+  weightedSum_ += weightedDelta;
+  AddDirty(i0, j0, i1, j1);
+}
+
+void ScratchMask::StampRect(Rect r, const BrushCoverage& brush, StampBlend blend) {
+  if (brush.width <= 0 || brush.height <= 0 || r.width <= 0 || r.height <= 0) return;
+  bool weighted = !weights_.empty();
+  if (blend == StampBlend::Add)
+    weighted ? StampSpan<true, StampBlend::Add>(r, brush) : StampSpan<false, StampBlend::Add>(r, brush);
+  else
+    weighted ? StampSpan<true, StampBlend::Subtract>(r, brush) : StampSpan<false, StampBlend::Subtract>(r, brush);
+}
+
+void ScratchMask::Stamp(const Mesh& quads, const BrushCoverage& brush, StampBlend blend) {
+  for (size_t k = 0; k + 3 < quads.vertices.size(); k += 4) {
+    const auto& tl = quads.vertices[k];
+    const auto& br = quads.vertices[k + 2];
+    StampRect({tl.x, br.y, br.x - tl.x, tl.y - br.y}, brush, blend);
+  }
+}
+
+void ScratchMask::CopyFrom(const engine::Texture& picture) {
+  const auto& px = picture.pixels();
+  int pw = picture.width(), ph = picture.height();
+  sum_ = 0;
+  weightedSum_ = 0;
+  for (int y = 0; y < height_; ++y) {
+    int sy = std::min(ph - 1, int((y + 0.5) * ph / height_));
+    const uint8_t* src = &px[size_t(ph - 1 - sy) * size_t(pw) * 4];
+    for (int x = 0; x < width_; ++x) {
+      int sx = std::min(pw - 1, int((x + 0.5) * pw / width_));
+      uint8_t v = src[sx * 4];
+      size_t i = size_t(y) * size_t(width_) + size_t(x);
+      texels_[i] = v;
+      sum_ += v;
+      if (!weights_.empty()) weightedSum_ += int64_t(v) * weights_[i];
+    }
+  }
+  AddDirty(0, 0, width_, height_);
+}
+
+std::vector<uint8_t> ScratchMask::ToRgba() const {
+  std::vector<uint8_t> out(texels_.size() * 4);
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* src = &texels_[size_t(y) * size_t(width_)];
+    uint8_t* dst = &out[size_t(height_ - 1 - y) * size_t(width_) * 4];
+    for (int x = 0; x < width_; ++x) std::memset(dst + x * 4, src[x], 4);
+  }
+  return out;
+}
+
+float ScratchMask::Share() const { return float(double(sum_) / (255.0 * double(texels_.size()))); }
+
+void ScratchMask::RebuildWeights(const std::shared_ptr<engine::Sprite>& sprite, float cutOff) {
+  weightSprite_ = sprite;
+  weightCutOff_ = cutOff;
+  weights_.assign(texels_.size(), 1);
+  if (sprite && sprite->texture) {
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        engine::Vec2 p{(x + 0.5f) / float(width_), (y + 0.5f) / float(height_)};
+        weights_[size_t(y) * size_t(width_) + size_t(x)] = sprite->AlphaAtNormalized(p) >= cutOff ? 1 : 0;
+      }
+  }
+  weightCount_ = 0;
+  weightedSum_ = 0;
+  for (size_t i = 0; i < texels_.size(); ++i) {
+    weightCount_ += weights_[i];
+    weightedSum_ += int64_t(texels_[i]) * weights_[i];
+  }
+}
+
+float ScratchMask::ShareOver(const std::shared_ptr<engine::Sprite>& sprite, float cutOff) {
+  if (weights_.empty() || sprite != weightSprite_ || cutOff != weightCutOff_) RebuildWeights(sprite, cutOff);
+  if (weightCount_ == 0) return 0;
+  return float(double(weightedSum_) / (255.0 * double(weightCount_)));
+}
