@@ -1,0 +1,35 @@
+#pragma once
+// Turns SDL's events into the engine's: mouse and touch into the InputSystem (game-area pixels,
+// origin bottom-left; a touch screen reports finger 0 as the primary pointer), focus loss and
+// minimising into World::NotifyPause(true) and their return into NotifyPause(false), closing the
+// window into World::RequestQuit. Typed text and editing keys go to the callbacks.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class World;
+class Window;
+
+enum class EditKey { Backspace, Enter, Escape };
+
+class EventPump {
+ public:
+  EventPump(World& world, Window* window);
+  // Handles every waiting event; call once before each frame.
+  void Pump();
+
+  std::function<void(const std::string& utf8)> onText;
+  std::function<void(EditKey)> onEditKey;
+  std::function<void()> onResize;  // after the window's game area was updated
+
+ private:
+  void SetPaused(bool paused);
+  World& world_;
+  Window* window_;
+  bool paused_ = false;
+  bool focused_ = true, minimised_ = false;
+  long long primaryFinger_ = -1;
+};
+
+}  // namespace engine

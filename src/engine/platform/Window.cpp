@@ -1,0 +1,75 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Errorf("Window: video could not start: {}", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    Log::Errorf("Window could not be opened: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 90, 160);
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w->renderer_) {
+    Log::Warningf("No accelerated renderer ({}); drawing in software", SDL_GetError());
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!w->renderer_) {
+    Log::Errorf("Window renderer could not be made: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->renderer_, &info);
+  w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Infof("Window {}x{} with the '{}' renderer{}", width, height, info.name ? info.name : "?",
+             w->vsync_ ? ", vsync" : "");
+  w->UpdateGameArea();
+  return w;
+}
+
+Window::~Window() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+const GameArea& Window::UpdateGameArea() {
+  int ow = 1, oh = 1, ww = 1, wh = 1;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  pixelsPerPoint_ = ww > 0 ? float(ow) / float(ww) : 1;
+  // The largest 9:16 rectangle that fits, centred; the rest are bars.
+  const double aspect = double(Screen::kReferenceWidth) / double(Screen::kReferenceHeight);
+  int w = ow, h = int(double(ow) / aspect + 0.5);
+  if (h > oh) {
+    h = oh;
+    w = int(double(oh) * aspect + 0.5);
+  }
+  area_ = {(ow - w) / 2, (oh - h) / 2, std::max(1, w), std::max(1, h)};
+  Screen::SetSize(area_.width, area_.height);
+  return area_;
+}
+
+Vec2 Window::ToGamePixels(float windowX, float windowY) const {
+  float px = windowX * pixelsPerPoint_ - float(area_.x);
+  float py = windowY * pixelsPerPoint_ - float(area_.y);
+  return {px, float(area_.height) - py};
+}
+
+Vec2 Window::NormalizedToGamePixels(float nx, float ny) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return ToGamePixels(nx * float(ww), ny * float(wh));
+}
+
+}  // namespace engine
