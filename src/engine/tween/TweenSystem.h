@@ -22,6 +22,8 @@ class TweenSystem : public System {
   void Add(std::shared_ptr<TweenCore> core);
   // One frame: the world's hook calls this with its scaled and real frame times.
   void Step(float dt, float unscaledDt);
+  // Room for this many tweens without growing while the game runs.
+  void Reserve(size_t tweens) { tweens_.reserve(tweens); }
 
   // Kills (or completes, then kills) every tween animating the target; returns how many.
   int Kill(const Liveness* target, bool complete = false);

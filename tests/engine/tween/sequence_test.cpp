@@ -64,6 +64,26 @@ TEST_F(SequenceTest, JoinInsertIntervalAndCallbacksKeepTheirTimes) {
   EXPECT_EQ(log, (std::vector<std::string>{"early", "after interval 1.000000", "complete"}));
 }
 
+TEST_F(SequenceTest, ANestedSequencePlaysInItsPlaceAndADelayedSequenceWaits) {
+  Sequence inner = Sequence::Create();
+  inner.Append(Tween::LocalMoveY(tr, 1, 0.25f).SetEase(Ease::Linear))
+      .Append(Tween::LocalMoveY(tr, 0, 0.25f).SetEase(Ease::Linear));
+  Sequence outer = Sequence::Create();
+  outer.Append(Tween::LocalMoveX(tr, 1, 0.25f).SetEase(Ease::Linear)).Append(inner);
+  outer.SetDelay(0.25f);
+  Frames(14);
+  EXPECT_EQ(X(), 0);
+  Frames(16);
+  EXPECT_EQ(X(), 1);
+  Frames(15);
+  EXPECT_NEAR(tr->localPosition().y, 1, 1e-4f);
+  EXPECT_TRUE(inner.IsPlaying());
+  Frames(15);
+  EXPECT_EQ(tr->localPosition().y, 0);
+  EXPECT_FALSE(outer.IsActive());
+  EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(SequenceTest, RotationsTheShortWayEndOnTheRest) {
   std::vector<float> zs;
   Sequence s = Sequence::Create();
