@@ -37,7 +37,7 @@ class Object;
 class Transform;
 
 struct ObjectFileResult {
-  bool ok = false;               // false: the file could not be read; nothing was built
+  bool ok = false;               // false: unreadable, or not an object file; nothing was built
   std::vector<Object*> roots;    // top-level objects built, in file order
 };
 

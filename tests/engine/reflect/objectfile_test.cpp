@@ -29,9 +29,11 @@ enum class Mood { Calm, Happy, Cross };
 struct Inner {
   std::string label;
   std::vector<Vec2> points;
+  Ref<Object> owner;
   void Fields(FieldVisitor& v) {
     v("label", label);
     v("points", points);
+    v("owner", owner);
   }
 };
 
@@ -118,7 +120,7 @@ Object* BuildSample(World& w) {
   l->marker = a->GetComponent<Marker>();
   l->targets = {b, root, nullptr};
   l->icon.path = "known/icon.png";
-  l->inner = {"in", {{1, 2}, {3, 4}}};
+  l->inner = {"in", {{1, 2}, {3, 4}}, b};
   return root;
 }
 
@@ -170,6 +172,7 @@ TEST_F(ObjectFileTest, RoundTripKeepsFieldsHierarchyFlagsAndRemapsReferences) {
   EXPECT_EQ(l->icon.path, "known/icon.png");
   ASSERT_EQ(l->inner.points.size(), 2u);
   EXPECT_EQ(l->inner.points[1], Vec2(3, 4));
+  EXPECT_EQ(l->inner.owner.get(), b);  // references inside nested records are remapped too
 }
 
 TEST_F(ObjectFileTest, WritesReadableKeysAndShortFloats) {
