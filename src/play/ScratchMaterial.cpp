@@ -114,7 +114,7 @@ void ScratchMaterial::Refresh() {
     return;
   }
   int w = std::max(1, int(main_->rect.width)), h = std::max(1, int(main_->rect.height));
-  bool whole = main_ != composedMain_ || mask_ != composedMask_ || !drawn_->mainTexture;
+  bool whole = main_ != composedMain_ || mask_ != composedMask_.lock() || !drawn_->mainTexture;
   if (whole) {
     if (!drawn_->mainTexture || drawn_->mainTexture->width() != w || drawn_->mainTexture->height() != h)
       drawn_->mainTexture = std::make_shared<Texture>(w, h, engine::Color::Clear());

@@ -74,6 +74,6 @@ class ScratchMaterial {
 
   std::shared_ptr<engine::Material> drawn_ = std::make_shared<engine::Material>();
   std::shared_ptr<engine::Sprite> composedMain_;
-  std::shared_ptr<ScratchMask> composedMask_;
+  std::weak_ptr<ScratchMask> composedMask_;  // weak: a replaced mask is freed at once
   std::vector<uint8_t> scratchPixels_;
 };
