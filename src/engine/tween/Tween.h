@@ -7,9 +7,10 @@
 //
 // A tween starts from the value its target has when its delay is over (or from SetFrom), uses the
 // out-quad ease unless told, runs in scaled time unless SetUnscaledTime, and is first stepped in
-// the tween phase of the frame it is made in (the next frame when made by a tween callback). A
-// duration of 0 sets the end value at that step. A tween dies with its target: once the target's
-// life token is dead the tween is dropped without callbacks.
+// the tween phase of the frame it is made in (the next frame when made in or after that phase,
+// by a tween callback for instance). A duration of 0 sets the end value at that step. A tween
+// dies with its target: once the target's life token is dead the tween is dropped without
+// callbacks. Tweens keep running on inactive objects.
 //
 // Handles are weak: once the tween completes or is killed, every call on its handle does nothing
 // and IsActive() is false. A tween inside a sequence is driven by the sequence; control the

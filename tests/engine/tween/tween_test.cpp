@@ -210,6 +210,21 @@ TEST_F(TweenBasics, KillAllStopsEverything) {
   EXPECT_EQ(X(), 0);
 }
 
+TEST_F(TweenBasics, ACompletionMayKillEverythingAndStartAfresh) {
+  engine::Object* other = world.CreateObject("other");
+  Tween later = Tween::LocalMoveX(other->transform(), 1, 1);
+  Tween fresh;
+  Tween::LocalMoveX(tr, 1, 0.1f).OnComplete([&] {
+    EXPECT_EQ(Tween::KillAll(), 1);  // `later`; the finishing tween is no longer counted
+    fresh = Tween::LocalMoveY(tr, 1, 0.1f);
+  });
+  Frames(6);
+  EXPECT_FALSE(later.IsActive());
+  EXPECT_TRUE(fresh.IsActive());
+  Frames(6);
+  EXPECT_EQ(tr->localPosition(), (Vec3{1, 1, 0}));
+}
+
 TEST_F(TweenBasics, ATweenDiesSilentlyWithItsTarget) {
   int updates = 0, completions = 0;
   Tween t = Tween::LocalMoveX(tr, 1, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
