@@ -99,6 +99,12 @@ bool SequenceCore::Animates(const Liveness* t) const {
   return false;
 }
 
+void SequenceCore::Begin() {
+  // Delays or loops set on a tween after it joined change where the timeline ends.
+  for (const Item& it : items_)
+    if (it.tween) Extend(it.at + it.tween->TotalDuration());
+}
+
 void SequenceCore::Apply(float, float eased) {
   double pos = double(eased) * end_;
   if (pos >= lastPos_) {

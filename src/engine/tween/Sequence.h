@@ -34,6 +34,7 @@ class SequenceCore : public TweenCore {
   bool Animates(const Liveness* target) const override;
 
  protected:
+  void Begin() override;
   void Apply(float t, float eased) override;
   void OnLoopRestart() override;
   void OnRewound() override { lastPos_ = -1; }

@@ -15,6 +15,10 @@ TweenSystem& Tweens() { return World::Get().GetSystem<TweenSystem>(); }
 
 template <class T>
 Tween StartValue(LifeToken target, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+  if (!set) {
+    Log::Error("Tween::To: the setter is missing");
+    return {};
+  }
   auto core = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end);
   core->target = std::move(target);
   core->duration = duration;

@@ -21,7 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/PropertyTween.h"
+#include "engine/tween/ValueTween.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {

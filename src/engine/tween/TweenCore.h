@@ -2,7 +2,7 @@
 // The timeline shared by every tween and sequence: delay, duration, loops, ease and callbacks.
 // Game code holds a Tween handle; the TweenSystem (or a parent sequence) owns the core.
 //
-// step(dt) advances time and hands back what is left once the tween is complete; Goto(seconds)
+// Step(dt) advances time and hands back what is left once the tween is complete; Goto(seconds)
 // places it anywhere on its timeline; Update(t) shows progress t (0..1) of the current loop.
 // Start values are captured when the delay is over. A core whose target's life token has died
 // is dropped without running any more callbacks.

@@ -1,4 +1,4 @@
-#include "engine/tween/PropertyTween.h"
+#include "engine/tween/ValueTween.h"
 
 #include <cmath>
 
