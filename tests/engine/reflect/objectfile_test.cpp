@@ -12,6 +12,8 @@
 #include "engine/reflect/ObjectFile.h"
 #include "engine/reflect/Registry.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
 
 namespace {
@@ -355,4 +357,37 @@ TEST_F(ObjectFileTest, ScenesLoadByNameFromTheAssetsFolder) {
   EXPECT_NE(w.Find("SceneRoot"), nullptr);
   EXPECT_EQ(w.FindObjectsOfType<Marker>().size(), 1u);
   Paths::SetAssetsRoot(saved);
+}
+
+// Every value of a real file, replaced by each other kind of JSON value, still loads: whatever
+// the reader cannot use is logged and skipped, and nothing throws.
+TEST_F(ObjectFileTest, AnyValueOfTheWrongKindIsSurvived) {
+  World source;
+  nlohmann::json doc = nlohmann::json::parse(ObjectFile::Write({BuildSample(source)}));
+  std::vector<nlohmann::json::json_pointer> nodes;
+  std::function<void(const nlohmann::json&, const nlohmann::json::json_pointer&)> walk =
+      [&](const nlohmann::json& j, const nlohmann::json::json_pointer& at) {
+        if (!at.empty()) nodes.push_back(at);
+        if (j.is_object())
+          for (auto it = j.begin(); it != j.end(); ++it) walk(*it, at / it.key());
+        if (j.is_array())
+          for (size_t i = 0; i < j.size(); ++i) walk(j[i], at / i);
+      };
+  walk(doc, nlohmann::json::json_pointer());
+  ASSERT_GT(nodes.size(), 100u);
+  const nlohmann::json kinds[] = {nullptr, true, -1, 1e40, "text", nlohmann::json::array(), nlohmann::json::object()};
+  for (const auto& at : nodes) {
+    for (const auto& kind : kinds) {
+      nlohmann::json bad = doc;
+      bad[at] = kind;
+      World w;
+      ObjectFileResult r;
+      ASSERT_NO_THROW(r = ObjectFile::LoadJson(w, bad, "kinds.json")) << at.to_string();
+      bool shapeBroken = at.to_string() == "/objects";
+      EXPECT_EQ(r.ok, !shapeBroken || kind.is_array()) << at.to_string() << " = " << kind.dump();
+      if (!r.ok) {
+        EXPECT_EQ(w.ObjectCount(), 0u);
+      }
+    }
+  }
 }
