@@ -21,7 +21,8 @@ std::string CommandLine::Usage() {
          "  --screenshot-dir DIR   with --screenshot-every N: write a PNG every N frames\n"
          "  --screenshot-every N\n"
          "  --window WxH           window size in pixels (kept at the 9:16 aspect)\n"
-         "  --scene NAME           scene to start (default SampleScene)\n"
+         "  --scene NAME           scene to start (default SampleScene; RenderTest is built in\n"
+         "                         and shown when a scene cannot be read)\n"
          "  --data-dir DIR         folder for the save file and pictures\n"
          "  --offline | --online   force the network reachability answer\n";
 }

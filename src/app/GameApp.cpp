@@ -1,15 +1,46 @@
 #include "app/GameApp.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "app/RenderTestScene.h"
+#include "app/Screenshots.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/EventPump.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Storage.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Keyboard.h"
 
 namespace tracetint {
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+void LoadStartScene(engine::World& world, const std::string& scene) {
+  if (scene != "RenderTest" && world.LoadScene(scene)) return;
+  if (scene != "RenderTest") engine::Log::Warningf("Scene '{}' could not be loaded; showing the render test scene", scene);
+  BuildRenderTestScene(world);
+}
+
+// Keyboard typing goes to the UI's input fields.
+void ConnectKeyboard(engine::EventPump& pump, engine::World& world) {
+  auto& keys = world.GetSystem<engine::Keyboard>();
+  pump.onText = [&keys](const std::string& s) { keys.Type(s); };
+  pump.onEditKey = [&keys](engine::EditKey k) {
+    keys.Press(k == engine::EditKey::Backspace ? engine::KeyboardKey::Backspace
+               : k == engine::EditKey::Enter   ? engine::KeyboardKey::Enter
+                                               : engine::KeyboardKey::Escape);
+  };
+}
+}  // namespace
 
 int RunGame(const CommandLine& cl) {
   engine::Log::SetEcho(true);
@@ -18,17 +49,62 @@ int RunGame(const CommandLine& cl) {
   if (cl.network >= 0) engine::Network::Force(cl.network ? engine::Reachability::LocalNetwork : engine::Reachability::None);
   bool headless = cl.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   if (headless && !cl.headless) engine::Log::Info("No display found: running headless");
+
+  std::unique_ptr<engine::Window> window;
+  if (!headless) {
+    window = engine::Window::Open(cl.windowWidth, cl.windowHeight, "Trace & Tint");
+    if (!window) engine::Log::Warning("No window could be opened: running headless");
+    headless = !window;
+  }
+  if (headless) engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
+
   engine::World world;
   engine::QuitSignal::Attach(world);
-  if (!world.LoadScene(cl.scene)) engine::Log::Warningf("Scene '{}' could not be loaded; running an empty scene", cl.scene);
+  auto& render = world.GetSystem<engine::RenderSystem>();
+  world.GetSystem<engine::EventSystem>();
+  engine::EventPump pump(world, window.get());
+  ConnectKeyboard(pump, world);
+  auto attach = [&] {
+    const engine::GameArea& a = window->gameArea();
+    render.AttachWindow(window->renderer(), a.x, a.y, a.width, a.height);
+  };
+  if (window) {
+    attach();
+    pump.onResize = attach;
+  }
+
+  Screenshots shots(cl);
+  if (!shots.Prepare()) return 1;
+  LoadStartScene(world, cl.scene);
+
   long long frames = cl.frames < 0 && headless ? 600 : cl.frames;
-  for (long long f = 0; frames < 0 || f < frames; ++f) {
+  int failedShots = 0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  for (long long f = 1; frames < 0 || f <= frames; ++f) {
+    pump.Pump();
     if (world.quitRequested()) break;
-    world.Step(1.0f / 60.0f);
+    auto paths = shots.PathsFor(f, f == frames);
+    if (!paths.empty()) render.CaptureNextFrame();
+    if (headless) {
+      world.Step(kFrame);
+    } else {
+      Uint64 now = SDL_GetPerformanceCounter();
+      world.Step(float(double(now - last) / freq));
+      last = now;
+    }
+    for (const std::string& p : paths)
+      if (!render.SaveScreenshot(p)) ++failedShots;
+    if (!headless) {
+      // The frame-rate cap: vsync usually waits already; this covers displays without it.
+      double spent = double(SDL_GetPerformanceCounter() - last) / freq;
+      if (spent < kFrame) SDL_Delay(Uint32((kFrame - spent) * 1000.0));
+    }
   }
   world.NotifyQuit();
+  render.DetachWindow();
   engine::Log::Infof("Ran {} frames", world.frameCount());
-  return 0;
+  return failedShots ? 1 : 0;
 }
 
 }  // namespace tracetint

@@ -1,0 +1,90 @@
+// Runs the built executable the way a user does and checks what it writes and returns.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/render/Png.h"
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string output;
+};
+
+RunResult Tracetint(const std::string& args) {
+  std::string cmd = std::string(TRACETINT_BINARY_DIR) + "/tracetint " + args + " 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Temp(const char* name) {
+  auto dir = std::filesystem::path(TRACETINT_BINARY_DIR) / "app_test_out";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+TEST(Executable, HeadlessScreenshotIsAFullSizePngOfTheScene) {
+  std::string shot = Temp("shot.png");
+  std::filesystem::remove(shot);
+  RunResult r = Tracetint("--headless --frames 10 --scene RenderTest --screenshot " + shot);
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream in(shot, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::PixelImage img = engine::Png::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(img.width, 1080);
+  ASSERT_EQ(img.height, 1920);
+  // The test scene's background is cream; the title is dark blue near the top centre.
+  const uint8_t* corner = &img.rgba[(size_t(1900) * 1080 + 10) * 4];
+  EXPECT_GT(corner[0], 240);
+  EXPECT_GT(corner[1], 230);
+  bool ink = false;
+  for (int y = 60; y < 220 && !ink; ++y)
+    for (int x = 200; x < 880 && !ink; ++x) {
+      const uint8_t* p = &img.rgba[(size_t(y) * 1080 + size_t(x)) * 4];
+      ink = p[2] > 100 && p[0] < 80;
+    }
+  EXPECT_TRUE(ink) << "title text drawn";
+}
+
+TEST(Executable, ScreenshotEveryNFramesNamesThemByFrame) {
+  std::string dir = Temp("every");
+  std::filesystem::remove_all(dir);
+  RunResult r = Tracetint("--headless --frames 6 --scene RenderTest --screenshot-dir " + dir + " --screenshot-every 3");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frame_000003.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frame_000006.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame_000004.png"));
+}
+
+TEST(Executable, BadFlagsPrintUsageAndExitTwo) {
+  const char* bad[] = {"--frames 0", "--frames x", "--bogus", "--window 10x10", "--screenshot-every 3",
+                       "--scene ../etc", "--screenshot"};
+  for (const char* args : bad) {
+    RunResult r = Tracetint(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_NE(r.output.find("usage: tracetint"), std::string::npos) << args;
+  }
+  RunResult help = Tracetint("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* flag : {"--headless", "--frames", "--screenshot-dir", "--window", "--scene"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(Executable, UnwritableScreenshotIsAFailureNotASuccess) {
+  RunResult r = Tracetint("--headless --frames 2 --scene RenderTest --screenshot /nonexistent-dir/x.png");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("x.png"), std::string::npos);
+}
+
+}  // namespace
