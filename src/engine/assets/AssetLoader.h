@@ -1,0 +1,74 @@
+#pragma once
+// Asynchronous template loads: files are read, parsed and their pictures decoded on a worker
+// thread; completion (status, result, callbacks) is delivered on the main thread at the start of a
+// frame (the input phase). A handle is a shared view of one load.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/Template.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+enum class AsyncStatus { None, Succeeded, Failed };
+
+struct AssetLoadOperation;
+
+class AssetLoadHandle {
+ public:
+  AssetLoadHandle() = default;
+  explicit AssetLoadHandle(std::shared_ptr<AssetLoadOperation> op) : op_(std::move(op)) {}
+  bool valid() const { return op_ != nullptr; }
+  bool isDone() const;
+  AsyncStatus status() const;  // None while loading
+  std::shared_ptr<Template> result() const;  // null until it succeeded
+  float percentComplete() const { return isDone() ? 1.0f : 0.0f; }
+  // Runs on the main thread when the load completes; at once when it already has.
+  void OnCompleted(std::function<void(const AssetLoadHandle&)> f) const;
+  bool operator==(const AssetLoadHandle& o) const { return op_ == o.op_; }
+
+ private:
+  std::shared_ptr<AssetLoadOperation> op_;
+};
+
+struct AssetLoadOperation {
+  std::string path;
+  bool done = false;
+  AsyncStatus status = AsyncStatus::None;
+  std::shared_ptr<Template> result;
+  std::vector<std::function<void(const AssetLoadHandle&)>> completed;
+};
+
+class AssetLoader : public System {
+ public:
+  explicit AssetLoader(World& w);
+  ~AssetLoader() override;  // waits for the file being read, drops the rest
+
+  // Starts loading the template at a resource path; an already cached template completes on the
+  // next frame without reading again.
+  AssetLoadHandle LoadTemplate(const std::string& path);
+  size_t pending() const;
+
+ private:
+  void Work();
+  void Complete();
+
+  World& world_;
+  World::HookId hook_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<AssetLoadOperation>> queue_;
+  std::vector<std::pair<std::shared_ptr<AssetLoadOperation>, std::shared_ptr<Template>>> finished_;
+  std::vector<std::shared_ptr<AssetLoadOperation>> cached_;  // completed next frame
+  size_t inFlight_ = 0;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine
