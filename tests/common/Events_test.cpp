@@ -6,6 +6,8 @@
 #include "Frames.h"
 #include "common/events/EventChannelSO.h"
 #include "common/observer/EventDispatcher.h"
+#include "common/util/LoadSource.h"
+#include "engine/core/Paths.h"
 
 using namespace VXO;
 using namespace VXO::Events;
@@ -101,6 +103,23 @@ TEST(EventChannel, ValueChannelsPassTheValueAndAListenerMayRemoveItselfWhileRais
   ints.RaiseEvent(4);
   ints.RaiseEvent(5);
   EXPECT_EQ(got, (std::vector<int>{4, 40, 50}));
+}
+
+TEST(EventChannel, ChannelAssetsLoadedTwiceAreTheSameChannel) {
+  std::string saved = engine::Paths::AssetsRoot();
+  engine::Paths::SetAssetsRoot(TRACETINT_SOURCE_DIR "/tests/common/fixtures");
+  auto a = VXO::Common::LoadSource::LoadObject<VoidEventChannelSO>("Ad closed");
+  auto b = VXO::Common::LoadSource::LoadObject<VoidEventChannelSO>("Ad closed");
+  auto none = VXO::Common::LoadSource::LoadObject<VoidEventChannelSO>("No such channel");
+  engine::Resources::Clear();
+  engine::Paths::SetAssetsRoot(saved);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(none);
+  int heard = 0;
+  b->AddEvent(Callback<void()>([&] { ++heard; }));
+  a->RaiseEvent();
+  EXPECT_EQ(heard, 1);
 }
 
 // The dispatcher is process-wide: each test leaves it as it found it.

@@ -3,7 +3,9 @@
 #include "Frames.h"
 #include "common/util/Singleton.h"
 #include "common/util/SingletonMono.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Paths.h"
+#include "engine/reflect/Registry.h"
 
 using namespace VXO::Common;
 using namespace common_test;
@@ -87,4 +89,46 @@ TEST(SingletonFreeAlive, SurvivesASceneLoad) {
   EXPECT_EQ(FreeAlive::Instance(), kept);
   EXPECT_EQ(BoundAlive::Instance(), bound);
   EXPECT_FALSE(lostRef);
+}
+
+namespace {
+struct Loaded : SingletonResourcesAlive<Loaded> {
+  int value = 0;
+  void Fields(engine::FieldVisitor& v) override { v("value", value); }
+};
+ENGINE_COMPONENT(Loaded);
+struct Empty : SingletonResources<Empty> {};
+struct Missing : SingletonResources<Missing> {};
+
+class FromResources : public ::testing::Test {
+ protected:
+  std::string saved = engine::Paths::AssetsRoot();
+  void SetUp() override {
+    engine::Paths::SetAssetsRoot(TRACETINT_SOURCE_DIR "/tests/common/fixtures");
+    engine::Log::Clear();
+  }
+  void TearDown() override {
+    engine::Resources::Clear();
+    engine::Paths::SetAssetsRoot(saved);
+  }
+};
+}  // namespace
+
+TEST_F(FromResources, InstantiatesTheTemplateNamedAfterTheClassOnce) {
+  Frames f;
+  Loaded* l = Loaded::Instance();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->value, 4);
+  EXPECT_EQ(Loaded::Instance(), l);
+  EXPECT_EQ(l->gameObject()->sceneHandle(), engine::World::kDontDestroyOnLoadScene);
+}
+
+TEST_F(FromResources, AWrongPathIsLoggedAndGivesNone) {
+  Frames f;
+  EXPECT_EQ(Missing::Instance(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "[Missing] Wrong resources path: Prefabs/Missing/Missing!"));
+  EXPECT_EQ(Empty::Instance(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "[Empty] Wrong resources path: Prefabs/Empty/Empty!"));
+  f.Step();
+  EXPECT_EQ(f.world.Find("Nothing here"), nullptr);
 }

@@ -5,11 +5,13 @@
 //
 //   SingletonBind<T>       a T already in the loaded scenes, or an error and none
 //   SingletonFree<T>       that, or a new object named after the class carrying a T
-//   SingletonResources<T>  the template "Prefabs/<class>/<class>" from the resource folder
+//   SingletonResources<T>  an instance of the template "Prefabs/<class>/<class>" from the
+//                          resource folder
 //   ...Alive<T>            the same, and the object is kept across scene loads
 #include <string>
 
 #include "common/util/TypeName.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -105,6 +107,37 @@ template <class T>
 class SingletonFreeAlive : public SingletonFree<T> {
  protected:
   SingletonFreeAlive() : SingletonFree<T>(true) {}
+};
+
+template <class T>
+class SingletonResources : public SingletonMono<T> {
+ public:
+  static T* Instance() {
+    if (auto* t = SingletonMono<T>::instance.get()) return t;
+    engine::World* w = engine::World::Current();
+    if (!w) return nullptr;
+    const std::string name = ShortTypeName<T>();
+    const std::string path = "Prefabs/" + name + "/" + name;
+    auto prefab = engine::Resources::Load<engine::Template>(path);
+    engine::Object* made = prefab ? prefab->Instantiate(*w) : nullptr;
+    T* t = made ? made->GetComponentInChildren<T>(true) : nullptr;
+    if (!t) {
+      engine::Log::Errorf("[{}] Wrong resources path: {}!", name, path);
+      if (made) w->Destroy(made);  // built without a T: no use to anyone
+      return nullptr;
+    }
+    SingletonMono<T>::Adopt(t);
+    return SingletonMono<T>::instance.get();
+  }
+
+ protected:
+  explicit SingletonResources(bool keepAlive = false) : SingletonMono<T>(keepAlive) {}
+};
+
+template <class T>
+class SingletonResourcesAlive : public SingletonResources<T> {
+ protected:
+  SingletonResourcesAlive() : SingletonResources<T>(true) {}
 };
 
 }  // namespace VXO::Common
