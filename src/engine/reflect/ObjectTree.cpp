@@ -182,26 +182,34 @@ class Builder {
     }
   }
 
-  // Parents are made before their children, whatever the file order.
+  // Parents are made before their children, whatever the file order. Walks up the chain of
+  // parents not yet made (no recursion: the file decides how long it is), then makes it top down.
   void Create(size_t i) {
-    Entry& e = entries_[i];
-    if (e.object) return;
-    e.creating = true;
-    Transform* parent = parent_;
-    if (e.parent != 0) {
+    std::vector<size_t> chain;
+    for (size_t at = i; !entries_[at].object;) {
+      Entry& e = entries_[at];
+      chain.push_back(at);
+      e.creating = true;
+      if (e.parent == 0) break;
       auto it = byId_.find(e.parent);
       if (it == byId_.end()) {
         Log::Errorf("{}: parent {} does not exist; placed at the top", e.context, e.parent);
-      } else if (entries_[it->second].creating) {
-        Log::Errorf("{}: parent {} is its own descendant; placed at the top", e.context, e.parent);
-      } else {
-        if (!entries_[it->second].object) {
-          reordered_ = true;
-          Create(it->second);
-        }
-        parent = entries_[it->second].object->transform();
+        e.parent = 0;
+        break;
       }
+      if (entries_[it->second].creating) {
+        Log::Errorf("{}: parent {} would make a loop; placed at the top", e.context, e.parent);
+        e.parent = 0;
+        break;
+      }
+      at = it->second;
     }
+    if (chain.size() > 1) reordered_ = true;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) Make(entries_[*it]);
+  }
+
+  void Make(Entry& e) {
+    Transform* parent = e.parent ? entries_[byId_.at(e.parent)].object->transform() : parent_;
     const json& d = *e.doc;
     bool rect = false;
     if (auto r = Member(d, "rect", json::value_t::boolean, "true or false", e.context)) rect = r->get<bool>();

@@ -269,6 +269,12 @@ TEST_F(ObjectFileTest, BadContentIsLoggedAndSkipped) {
        [](World& w) { EXPECT_TRUE(w.Find("A")); }},
       {R"([{"id": 1, "name": "A", "parent": 9}])", "bad.json: object 'A' (id 1): parent 9 does not exist; placed at the top",
        [](World& w) { EXPECT_FALSE(w.Find("A")->transform()->parent()); }},
+      {R"([{"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}])",
+       "bad.json: object 'B' (id 2): parent 1 would make a loop; placed at the top",
+       [](World& w) {
+         EXPECT_FALSE(w.Find("B")->transform()->parent());
+         EXPECT_EQ(w.Find("A")->transform()->parent(), w.Find("B")->transform());
+       }},
       {R"([{"id": 1, "name": "A", "transform": {"localPosition": 5, "localScale": {"x": 2}}}])",
        "bad.json: object 'A' (id 1): transform: field 'localPosition': expected {\"x\", \"y\", \"z\"}, found number",
        [](World& w) { EXPECT_EQ(w.Find("A")->transform()->localScale(), Vec3(2, 1, 1)); }},
