@@ -78,11 +78,10 @@ void BM_Frame(benchmark::State& state) {
   scene.StartRoutines(kRoutines);
   for (auto _ : state) scene.world.Step(kFrame);
   benchmark::DoNotOptimize(scene.tickers[0]->ticks);
-  PerItem(state, "per_object", kObjects);
 }
 BENCHMARK(BM_Frame);
 
-// Frames of 2,000 updating objects and nothing else, less the cost of an empty frame.
+// Frames of 2,000 updating objects and nothing else (an empty frame's cost is below for reference).
 void BM_ObjectUpdates(benchmark::State& state) {
   Scene scene(kObjects, 0);
   for (auto _ : state) scene.world.Step(kFrame);
