@@ -1,0 +1,15 @@
+#include "data/RecordPrinter.h"
+
+#include "data/BinaryDataManager.h"
+#include "data/DataStatusGame.h"
+
+int RecordPrinter::Print(std::FILE* out, std::FILE* err) {
+  std::string fileName = DataStatusGame::LoadAsset()->dataFileName;
+  auto read = VXO::BinaryData::BinaryDataManager::ReadRecordText(fileName);
+  if (!read.ok()) {
+    std::fprintf(err, "%s: %s\n", VXO::BinaryData::BinaryDataManager::PathFile(fileName).c_str(), read.error.c_str());
+    return 1;
+  }
+  std::fprintf(out, "%s\n", read.text->c_str());
+  return 0;
+}
