@@ -69,6 +69,7 @@ class Component {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool pendingStart_ = false;
   bool isTransform_ = false;
+  size_t behaviourSlot_ = 0;  // index in the world's update list
 };
 
 }  // namespace engine

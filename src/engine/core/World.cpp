@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,7 @@ Object* World::CreateObject(std::string name, Transform* parent, bool rect) {
   } else {
     AddRoot(o, activeScene_);
   }
+  if (building()) builtObjects_.push_back(o);
   return o;
 }
 
@@ -105,8 +107,14 @@ void World::DontDestroyOnLoad(Object* o) {
 // Lifecycle ------------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
-  if (!c->isTransform_) behaviours_.push_back(c);
-  if (building()) return;
+  if (!c->isTransform_) {
+    c->behaviourSlot_ = behaviours_.size();
+    behaviours_.push_back(c);
+  }
+  if (building()) {
+    builtObjects_.push_back(c->object_);
+    return;
+  }
   if (c->object_->activeInHierarchy()) {
     c->awoken_ = true;
     c->Awake();
@@ -177,15 +185,30 @@ void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild(const std::vector<Object*>& builtRoots) {
   assert(buildDepth_ > 0);
+  for (Object* r : builtRoots) builtObjects_.push_back(r);
   if (--buildDepth_ > 0) return;
+  // Everything made during the build wakes, in hierarchy order from each topmost built object,
+  // even when an inner build's roots were not handed to the outer one.
+  std::vector<Object*> touched = std::move(builtObjects_);
+  builtObjects_.clear();
+  std::unordered_set<Object*> seen;
+  std::vector<Object*> order;
   struct Walk {
-    static void Collect(Object* o, std::vector<Object*>& out) {
+    static void Collect(Object* o, std::vector<Object*>& out, std::unordered_set<Object*>& seen) {
+      if (!seen.insert(o).second) return;
       out.push_back(o);
-      for (Transform* c : o->transform()->children()) Collect(c->gameObject(), out);
+      for (Transform* c : o->transform()->children()) Collect(c->gameObject(), out, seen);
     }
   };
-  std::vector<Object*> order;
-  for (Object* r : builtRoots) Walk::Collect(r, order);
+  std::unordered_set<Object*> touchedSet(touched.begin(), touched.end());
+  for (Object* o : touched) {
+    if (!objects_.count(o)) continue;  // destroyed during the build
+    // Start from the highest touched ancestor so parents wake before children.
+    Object* top = o;
+    for (Transform* t = o->transform()->parent(); t; t = t->parent())
+      if (touchedSet.count(t->gameObject())) top = t->gameObject();
+    Walk::Collect(top, order, seen);
+  }
   std::vector<LifeToken> lives;
   for (Object* o : order) lives.push_back(o->life());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -220,8 +243,7 @@ void World::DestroyComponentNow(Component* c) {
   routines_.StopAllOf(c);
   if (c->awoken_) c->OnDestroy();
   c->life_->alive = false;
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-  if (it != behaviours_.end()) { *it = nullptr; ++behaviourHoles_; }
+  DropBehaviour(c);
   pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c), pendingStarts_.end());
   c->object_->RemoveComponent(c);
 }
@@ -264,10 +286,7 @@ void World::DestroyNow(Object* o) {
     x->life_->alive = false;
     for (auto& c : x->components_) {
       c->life_->alive = false;
-      if (!c->isTransform_) {
-        auto b = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-        if (b != behaviours_.end()) { *b = nullptr; ++behaviourHoles_; }
-      }
+      if (!c->isTransform_) DropBehaviour(c.get());
     }
   }
   std::erase_if(pendingStarts_, [](Component* c) { return !c->life()->alive; });
@@ -291,8 +310,16 @@ void World::FlushDestroys() {
   if (behaviourHoles_ > 64 && behaviourHoles_ * 4 > behaviours_.size()) CompactBehaviours();
 }
 
+void World::DropBehaviour(Component* c) {
+  if (c->behaviourSlot_ < behaviours_.size() && behaviours_[c->behaviourSlot_] == c) {
+    behaviours_[c->behaviourSlot_] = nullptr;
+    ++behaviourHoles_;
+  }
+}
+
 void World::CompactBehaviours() {
   std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourSlot_ = i;
   behaviourHoles_ = 0;
 }
 
@@ -418,7 +445,7 @@ bool World::LoadScene(const std::string& name) {
   bool ok = SceneBuilderHook()(*this, name);
   std::vector<Object*> built = Roots(handle);
   if (!ok) {
-    --buildDepth_;
+    if (--buildDepth_ == 0) builtObjects_.clear();
     for (Object* o : built) DestroyNow(o);
     roots_.erase(handle);
     scenes_.pop_back();

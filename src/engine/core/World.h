@@ -159,6 +159,7 @@ class World {
   void RemoveRoot(Object* o);
   void AddRoot(Object* o, int scene);
   void CompactBehaviours();
+  void DropBehaviour(Component* c);
   void SwitchScene(const std::string& name);
 
   std::unordered_map<Object*, std::unique_ptr<Object>> objects_;
@@ -171,6 +172,7 @@ class World {
   std::vector<Object*> destroyQueue_;
   std::vector<std::pair<Component*, LifeToken>> componentDestroyQueue_;
   int buildDepth_ = 0;
+  std::vector<Object*> builtObjects_;  // touched during the open build, woken at its end
 
   struct Hook { HookId id; std::function<void()> fn; };
   std::vector<Hook> hooks_[size_t(Phase::Count)];

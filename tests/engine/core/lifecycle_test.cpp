@@ -232,3 +232,38 @@ TEST(Find, SearchesInHierarchyOrderIncludingInactive) {
   EXPECT_EQ(a->transform()->Find("b/target")->gameObject(), found);
   EXPECT_EQ(a->transform()->Find("b/none"), nullptr);
 }
+
+TEST(Lifecycle, ObjectsOfAnInnerBuildWakeWhenTheOuterBuildEnds) {
+  World w;
+  Journal j;
+  Object* holder = w.CreateObject("holder");
+  w.BeginBuild();
+  Object* outer = w.CreateObject("outer");
+  w.BeginBuild();
+  Object* inner = w.CreateObject("inner", holder->transform());  // not under the outer root
+  inner->AddComponent<Recorder>()->journal = &j;
+  inner->GetComponent<Recorder>()->tag = "i";
+  w.EndBuild({inner});
+  EXPECT_TRUE(j.lines.empty());  // still inside the outer build
+  w.EndBuild({outer});
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"i.Awake", "i.OnEnable"}));
+}
+
+TEST(Destroy, ManyObjectsGoInOneFrame) {
+  World w;
+  std::vector<Ref<Object>> refs;
+  for (int i = 0; i < 3000; ++i) {
+    Object* o = w.CreateObject("o");
+    o->AddComponent<Recorder>();
+    refs.emplace_back(o);
+  }
+  w.Step(kDt);
+  for (auto& r : refs) w.Destroy(r.get());
+  w.Step(kDt);
+  for (auto& r : refs) ASSERT_FALSE(r);
+  EXPECT_EQ(w.ObjectCount(), 0u);
+  Journal j;
+  AddRecorder(w.CreateObject("after"), j, "a");  // the update list is still sound after compaction
+  w.Step(kDt);
+  EXPECT_EQ(j.Count("a.Update"), 1);
+}
