@@ -80,6 +80,7 @@ class Baker {
   }
 
   int Path(const std::string& name, int parent, const Subpath& s);
+  void WriteGalleryButton(const Bounds& page, double ppu);
   void Edges(int parent, const Shape& region);
 
   const LevelSource& src_;
@@ -113,6 +114,63 @@ int Baker::Path(const std::string& name, int parent, const Subpath& s) {
     w_.AddPoint("HandleOut", a, out - anchor);
   }
   return id;
+}
+
+// The gallery's button for a bonus picture: a thumbnail made of one white piece per region, in
+// region order, that the gallery tints piece by piece as the child colours, with the lines on top.
+void Baker::WriteGalleryButton(const Bounds& page, double ppu) {
+  ObjectWriter w;
+  const double scale = opt_.thumbnailSize / std::max(src_.width, src_.height);
+  const Pt size{src_.width * scale, src_.height * scale};
+  int root = w.AddRect("LevelBonusBtn_" + std::to_string(src_.id + 1), 0, {}, size);
+  int picture = w.AddRect("Picture", root, {}, size);
+  ojson pieces = ojson::array(), colours = ojson::array();
+  for (size_t i = 0; i < src_.regions.size(); ++i) {
+    const FillStep& reg = src_.regions[i];
+    std::string n = std::to_string(i + 1);
+    Bounds b = reg.shape.ControlBounds();
+    b.Grow(kBleed + 2 / ppu);
+    Raster r(b, ppu);
+    r.Fill(reg.shape, kWhite);
+    r.Stroke(reg.shape, kWhite, {2 * kBleed});
+    std::string rel = folder_ + "/piece_" + n + ".png";
+    r.WritePng((fs::path(opt_.resourcesDir) / rel).string());
+    result_.sprites.push_back(rel);
+    Pt centre = b.Centre();
+    int id = w.AddRect("Piece_" + n, picture, centre * scale, {r.width() / ppu * scale, r.height() / ppu * scale});
+    auto& f = w.AddComponent(id, "Image");
+    f["sprite"] = ObjectWriter::Sprite(rel);
+    f["color"] = ObjectWriter::Colour(kWhite);
+    f["raycastTarget"] = false;
+    pieces.push_back(ObjectWriter::Ref(id, "Image"));
+    colours.push_back(ObjectWriter::Colour(reg.colour));
+  }
+  Raster lines(page, ppu);
+  DrawDecor(lines, src_);
+  std::string linesRel = folder_ + "/thumb_lines.png";
+  lines.WritePng((fs::path(opt_.resourcesDir) / linesRel).string());
+  result_.sprites.push_back(linesRel);
+  int linesId = w.AddRect("Lines", picture, {}, size);
+  auto& lf = w.AddComponent(linesId, "Image");
+  lf["sprite"] = ObjectWriter::Sprite(linesRel);
+  lf["color"] = ObjectWriter::Colour(kWhite);
+  lf["raycastTarget"] = false;
+  auto& pic = w.AddComponent(picture, "PictureLevelBonusBtn");
+  pic["PieceImage"] = pieces;
+  pic["ColorPieceImage"] = colours;
+  auto& btn = w.AddComponent(root, "LevelBonusBtn");
+  btn["IDBtn"] = src_.id;
+  btn["levelBonus"] = ObjectWriter::Asset(folder_);
+  btn["Picture"] = ObjectWriter::Ref(picture, "PictureLevelBonusBtn");
+  btn["AdsIcon"] = nullptr;
+  // The button takes the taps; a transparent image over the thumbnail receives them.
+  auto& hit = w.AddComponent(root, "Image");
+  hit["color"] = ObjectWriter::Colour({1, 1, 1, 0});
+  hit["raycastTarget"] = true;
+  std::string path = (fs::path(opt_.resourcesDir) / (folder_ + "_button.prefab.json")).string();
+  std::ofstream out(path, std::ios::trunc);
+  out << w.Document().dump(1) << "\n";
+  if (!out) throw BakeError(path + ": the gallery button could not be written");
 }
 
 void Baker::Edges(int parent, const Shape& region) {
@@ -282,6 +340,8 @@ BakeResult Baker::Run() {
   std::string thumbPath = folder_ + "/thumb.png";
   thumb.WritePng((fs::path(opt_.resourcesDir) / thumbPath).string());
   result_.sprites.push_back(thumbPath);
+
+  if (bonus) WriteGalleryButton(page, ppu);
 
   for (auto& p : src_.pool) randomColours.push_back(ObjectWriter::Colour(p));
   ojson content{{"SpriteFillColor", stepSprites}, {"ImageCard", stepCards}, {"OutLineShow", outlineShow},
