@@ -24,7 +24,8 @@ std::string CommandLine::Usage() {
          "  --scene NAME           scene to start (default SampleScene; RenderTest is built in\n"
          "                         and shown when a scene cannot be read)\n"
          "  --data-dir DIR         folder for the save file and pictures\n"
-         "  --offline | --online   force the network reachability answer\n";
+         "  --offline | --online   force the network reachability answer\n"
+         "  --print-record         print the stored player record (JSON) and exit\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -82,6 +83,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       network = 0;
     } else if (a == "--online") {
       network = 1;
+    } else if (a == "--print-record") {
+      printRecord = true;
     } else {
       error = "unknown option '" + std::string(a) + "'";
       return false;

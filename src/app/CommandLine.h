@@ -15,6 +15,7 @@ struct CommandLine {
   std::string scene = "SampleScene";
   std::string dataDir;            // overrides the private storage folder
   int network = -1;               // -1 from the machine, 0 forced offline, 1 forced online
+  bool printRecord = false;       // print the stored player record and exit
 
   bool Parse(int argc, char** argv, std::string& error);
   static std::string Usage();

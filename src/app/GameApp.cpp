@@ -8,6 +8,7 @@
 
 #include "app/RenderTestScene.h"
 #include "app/Screenshots.h"
+#include "data/RecordPrinter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -46,6 +47,7 @@ int RunGame(const CommandLine& cl) {
   engine::Log::SetEcho(true);
   engine::QuitSignal::Install();
   if (!cl.dataDir.empty()) engine::Storage::SetFolder(cl.dataDir);
+  if (cl.printRecord) return RecordPrinter::Print(stdout, stderr);
   if (cl.network >= 0) engine::Network::Force(cl.network ? engine::Reachability::LocalNetwork : engine::Reachability::None);
   bool headless = cl.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   if (headless && !cl.headless) engine::Log::Info("No display found: running headless");

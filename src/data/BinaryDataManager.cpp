@@ -69,7 +69,7 @@ bool BinaryDataManager::WriteText(const std::string& fileName, const std::string
 }
 
 NrbfStream::ReadResult BinaryDataManager::ReadRecordText(const std::string& fileName) {
-  if (!engine::Storage::Exists(fileName)) return {std::nullopt, "no save file at " + PathFile(fileName)};
+  if (!engine::Storage::Exists(fileName)) return {std::nullopt, "the file does not exist"};
   auto bytes = engine::Storage::Read(fileName);
   if (!bytes) return {std::nullopt, "the file cannot be read"};
   auto read = Decode(*bytes);

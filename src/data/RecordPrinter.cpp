@@ -3,7 +3,10 @@
 #include "data/BinaryDataManager.h"
 #include "data/DataStatusGame.h"
 
+#include "engine/core/Log.h"
+
 int RecordPrinter::Print(std::FILE* out, std::FILE* err) {
+  engine::Log::SetEcho(false);  // out carries the record alone
   std::string fileName = DataStatusGame::LoadAsset()->dataFileName;
   auto read = VXO::BinaryData::BinaryDataManager::ReadRecordText(fileName);
   if (!read.ok()) {

@@ -114,7 +114,7 @@ TEST_F(SaveFile, FileWithoutTheUnlockedListLoadsItEmpty) {
 }
 
 TEST_F(SaveFile, ReadingTheTextLeavesAnUnreadableFileAlone) {
-  EXPECT_NE(BinaryDataManager::ReadRecordText("data.vxo").error.find("no save file"), std::string::npos);
+  EXPECT_NE(BinaryDataManager::ReadRecordText("data.vxo").error.find("does not exist"), std::string::npos);
   WriteFile("data.vxo", "junk");
   auto read = BinaryDataManager::ReadRecordText("data.vxo");
   EXPECT_FALSE(read.ok());
