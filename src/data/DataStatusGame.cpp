@@ -4,6 +4,7 @@
 #include "data/BinaryDataManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 using VXO::BinaryData::BinaryDataManager;
 
@@ -35,7 +36,7 @@ void DataStatusGame::Unload() {
 DataStatusGame::~DataStatusGame() { UnsubscribeFromRelay(); }
 
 void DataStatusGame::SubscribeToRelay() {
-  if (relay_) return;
+  if (relay_ || !engine::World::Current()) return;  // tools and unit tests run without a world
   VXO::Common::DDOL* relay = VXO::Common::DDOL::Instance();
   if (!relay) return;
   relay->pauseList.Add(VXO::Callback<void(bool)>::Bind(this, &DataStatusGame::OnApplicationPause));

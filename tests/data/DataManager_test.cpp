@@ -114,3 +114,18 @@ TEST_F(DataManagerTest, TheSettingsAssetNamesTheSaveFile) {
   engine::Resources::Clear();
   engine::Paths::SetAssetsRoot(oldRoot);
 }
+
+using DataStatusGameTest = StorageFolder;
+
+TEST_F(DataStatusGameTest, WithoutAWorldTheRecordStillLoadsAndSaves) {
+  DataStatusGame::Unload();
+  ASSERT_EQ(engine::World::Current(), nullptr);
+  DataStatusGame::Instance()->LocalData().IdTypeShowAds() = 4;
+  EXPECT_TRUE(Exists("data.vxo"));
+  DataStatusGame::Instance()->SaveLocalData();
+  EXPECT_TRUE(engine::Log::Contains("Save data"));
+  EXPECT_FALSE(engine::Log::Contains("DDOL"));
+  DataStatusGame::Unload();
+  EXPECT_EQ(DataStatusGame::Instance()->LocalData().IdTypeShowAds(), 4);
+  DataStatusGame::Unload();
+}
