@@ -26,7 +26,9 @@ void EnsureExists(const std::string& folder) {
   if (ec) Log::Errorf("Cannot create the storage folder '{}': {}", folder, ec.message());
 }
 
-std::string DefaultFolder() {
+}  // namespace
+
+std::string Storage::DefaultFolder() {
   if (const char* env = std::getenv("TRACETINT_DATA_DIR"); env && *env) return env;
   if (char* pref = SDL_GetPrefPath("tracetint", "tracetint")) {
     std::string s = pref;
@@ -37,8 +39,6 @@ std::string DefaultFolder() {
   Log::Warningf("No per-user folder available ({}); storing data in ./data", SDL_GetError());
   return "data";
 }
-
-}  // namespace
 
 const std::string& Storage::Folder() {
   std::lock_guard lock(gMutex);

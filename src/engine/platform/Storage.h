@@ -17,6 +17,8 @@ class Storage {
  public:
   static const std::string& Folder();
   static void SetFolder(std::string folder);
+  // The folder used when none is set: TRACETINT_DATA_DIR, else SDL's preference folder.
+  static std::string DefaultFolder();
 
   static bool IsValidName(std::string_view name);
   // The full path of a file in the folder; empty (and logged) for an invalid name.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -109,6 +110,26 @@ TEST_F(StorageTest, WriteIntoMissingFolderFailsWithLogLine) {
   fs::remove_all(dir_);
   EXPECT_FALSE(Storage::Write("data.vxo", "x"));
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "Cannot write"));
+}
+
+TEST(Storage, DefaultFolderComesFromTheEnvironmentElseThePreferenceFolder) {
+  const char* old = std::getenv("TRACETINT_DATA_DIR");
+  std::string saved = old ? old : "";
+  ::setenv("TRACETINT_DATA_DIR", "/tmp/tracetint-env-dir", 1);
+  EXPECT_EQ(Storage::DefaultFolder(), "/tmp/tracetint-env-dir");
+  ::unsetenv("TRACETINT_DATA_DIR");
+  // SDL creates the preference folder; keep it out of the real home.
+  fs::path xdg = fs::temp_directory_path() / ("tracetint-xdg-" + std::to_string(::getpid()));
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "";
+  ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  std::string pref = Storage::DefaultFolder();
+  EXPECT_EQ(pref.rfind(xdg.string(), 0), 0u) << pref;
+  EXPECT_NE(pref.find("tracetint"), std::string::npos) << pref;
+  fs::remove_all(xdg);
+  if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  if (old) ::setenv("TRACETINT_DATA_DIR", saved.c_str(), 1);
 }
 
 TEST_F(StorageTest, ReadingAFolderIsRefused) {
