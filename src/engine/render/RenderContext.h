@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -21,7 +22,14 @@ struct Vertex {
 
 class RenderContext {
  public:
-  RenderContext(SDL_Renderer* renderer, int width, int height) : renderer_(renderer), width_(width), height_(height) {}
+  // surface: the software target's pixels when drawing headless (rectangles are then written
+  // straight into it), null for a window.
+  RenderContext(SDL_Renderer* renderer, int width, int height, SDL_Surface* surface = nullptr)
+      : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
+  // Hands every queued SDL command to the target; call before reading its pixels.
+  void Flush();
+  // SDL commands issued by the caller itself (clears) must be ordered before direct writes.
+  void MarkQueued() { sdlQueued_ = true; }
   SDL_Renderer* renderer() const { return renderer_; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -39,9 +47,12 @@ class RenderContext {
 
  private:
   SDL_Renderer* renderer_;
+  SDL_Surface* surface_;
+  bool sdlQueued_ = false;
   int width_, height_;
   Mat4 view_;
   std::vector<SDL_Vertex>* scratch();
+  bool DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rect uv, Color color);
 };
 
 // Colour as the 8-bit value SDL's vertices carry.

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/SoftwareBlit.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
@@ -86,6 +87,7 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) 
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
   SDL_RenderFillRect(r, nullptr);
+  ctx.MarkQueued();
   Mat4 view = camera ? camera->WorldToPixels(ctx.width(), ctx.height()) : Mat4::Identity();
   for (Renderable* item : DrawOrder(world_, camera)) {
     bool isOverlay = !camera || item->overlay();
@@ -110,15 +112,15 @@ void RenderSystem::RenderFrame() {
     SDL_Rect vp{viewX_, viewY_, viewW_, viewH_};
     SDL_RenderSetViewport(r, &vp);
   }
-  RenderContext ctx(r, w, h);
+  RenderContext ctx(r, w, h, window_ ? nullptr : surface_);
   DrawScene(ctx, Camera::main(), true);
+  ctx.Flush();
+  SoftwareBlitEndFrame();
   drawCalls_ = ctx.drawCalls;
   triangles_ = ctx.triangles;
   if (window_) {
     if (captureNext_) lastCapture_ = ReadPixels(r, w, h);
     SDL_RenderPresent(r);
-  } else {
-    SDL_RenderFlush(r);
   }
   captureNext_ = false;
 }
@@ -162,9 +164,9 @@ PixelImage RenderSystem::RenderCameraToImage(Camera* camera, int width, int heig
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   PixelImage img;
   if (r) {
-    RenderContext ctx(r, width, height);
+    RenderContext ctx(r, width, height, s);
     DrawScene(ctx, camera, false);
-    SDL_RenderFlush(r);
+    ctx.Flush();
     img = ReadPixels(r, width, height);
     Texture::RendererDestroyed(r);
     SDL_DestroyRenderer(r);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareBlit.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,7 @@ Texture::Texture(int width, int height, Color fill)
 }
 
 Texture::~Texture() {
+  SoftwareBlitForget(this);
   for (auto& b : bindings_)
     if (b.epoch == EpochOf(b.renderer)) SDL_DestroyTexture(b.texture);
 }
@@ -84,6 +86,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
 }
 
 void Texture::MarkDirty(RectInt r) {
+  ++version_;
   for (auto& b : bindings_) b.dirty = Union(b.dirty, r);
 }
 

@@ -40,6 +40,8 @@ class Texture {
   // at the given stride). Only that rectangle is uploaded again. Parts outside the texture are cut.
   void Update(RectInt rect, const uint8_t* rgba, int strideBytes);
   void SetPixels(std::vector<uint8_t> rgba);
+  // Bumped by every change of the pixels.
+  unsigned version() const { return version_; }
 
   // The renderer's copy, created or refreshed as needed; null when SDL refuses.
   SDL_Texture* Bind(SDL_Renderer* renderer);
@@ -56,6 +58,7 @@ class Texture {
   };
   void MarkDirty(RectInt r);
   int width_, height_;
+  unsigned version_ = 0;
   std::vector<uint8_t> pixels_;
   std::vector<Binding> bindings_;
 };

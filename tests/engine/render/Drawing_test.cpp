@@ -81,6 +81,26 @@ TEST_F(DrawingTest, TintAndAlphaBlendOverTheBackground) {
   EXPECT_TRUE(Near(c, {0.5f, 0.5f, 0.5f, 1}, 0.03f)) << c;
 }
 
+TEST_F(DrawingTest, TransparentTexelsLeaveTheBackgroundExactlyAsItWas) {
+  // Left texel clear, right texel half-transparent white.
+  std::vector<uint8_t> px{0, 0, 0, 0, 255, 255, 255, 128};
+  auto* r = AddSprite(h.world(), "s", Sprite::Create(std::make_shared<Texture>(2, 1, px), {0.5f, 0.5f}, 1.0f / 3),
+                      {0, 0, 0});
+  r->color = {1, 1, 1, 1};
+  camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+  for (int pass = 0; pass < 2; ++pass) {  // plain, then tinted
+    PixelImage img = Frame();
+    const uint8_t* clear = &img.rgba[(size_t(img.height - 1 - 160) * 180 + 90 - 20) * 4];
+    EXPECT_EQ(clear[0], 51);
+    EXPECT_EQ(clear[1], 102);
+    EXPECT_EQ(clear[2], 153);
+    Color half = At(img, 90 + 20, 160);
+    float a = 128 / 255.0f * r->color.a;
+    EXPECT_NEAR(half.r, 0.2f + (r->color.r - 0.2f) * a, 0.01f) << "pass " << pass;
+    r->color = {0.5f, 1, 1, 0.8f};
+  }
+}
+
 TEST_F(DrawingTest, PolyLineFollowsItsPointsWithItsWidth) {
   Object* o = h.world().CreateObject("line");
   auto* line = o->AddComponent<LineRenderer>();

@@ -1,0 +1,120 @@
+// A headless software frame at 1080 x 1920: a full-screen background, 200 UI images with an
+// alpha sprite (drawn at 120 of its 128 pixels, 90 % opaque) and 20 text labels on an overlay
+// canvas. Steady: nothing changes between frames. Animated: every image changes size each frame
+// (twenty different sizes), so no prepared picture from the last frame can be reused.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+using namespace engine;
+
+std::shared_ptr<Sprite> RoundSprite() {
+  const int n = 128;
+  std::vector<uint8_t> px(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
+      float dx = x - n / 2.0f, dy = y - n / 2.0f;
+      p[0] = uint8_t(x * 2);
+      p[1] = uint8_t(y * 2);
+      p[2] = 200;
+      p[3] = dx * dx + dy * dy < (n / 2.0f) * (n / 2.0f) ? 255 : 0;
+    }
+  return Sprite::Create(std::make_shared<Texture>(n, n, std::move(px)));
+}
+
+std::vector<Image*> BuildScene(World& w) {
+  Object* cam = w.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  Object* root = w.CreateObject("Canvas", nullptr, true);
+  root->AddComponent<Canvas>();
+  Object* bg = w.CreateObject("Background", root->transform(), true);
+  bg->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  bg->rectTransform()->SetSizeDelta({0, 0});
+  bg->AddComponent<Image>()->color = {0.95f, 0.9f, 0.8f, 1};
+  auto sprite = RoundSprite();
+  std::vector<Image*> images;
+  for (int i = 0; i < 200; ++i) {
+    Object* o = w.CreateObject("Image", root->transform(), true);
+    o->rectTransform()->SetSizeDelta({120, 120});
+    o->rectTransform()->SetAnchoredPosition({-480.0f + float(i % 10) * 106, -900.0f + float(i / 10) * 90});
+    auto* img = o->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = {1, 1, 1, 0.9f};
+    images.push_back(img);
+  }
+  for (int i = 0; i < 20; ++i) {
+    Object* o = w.CreateObject("Label", root->transform(), true);
+    o->rectTransform()->SetSizeDelta({500, 80});
+    o->rectTransform()->SetAnchoredPosition({i % 2 ? 260.0f : -260.0f, -900.0f + float(i / 2) * 180});
+    auto* t = o->AddComponent<Text>();
+    t->text = fmt::format("Level {}", i + 1);
+    t->fontSize = 60;
+    t->color = {0.1f, 0.2f, 0.5f, 1};
+  }
+  return images;
+}
+
+void Report(benchmark::State& state, const char* what) {
+  double ms = state.iterations() ? 1000.0 * double(state.counters["seconds"]) / double(state.iterations()) : 0;
+  state.counters.erase("seconds");
+  state.counters["ms_per_frame"] = ms;
+  state.SetLabel(what);
+}
+
+void BM_RenderFrameSteady(benchmark::State& state) {
+  Screen::SetSize(1080, 1920);
+  World w;
+  BuildScene(w);
+  auto& render = w.GetSystem<RenderSystem>();
+  render.RenderFrame();  // builds the text pictures once
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    render.RenderFrame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["seconds"] = seconds;
+  Report(state, "steady");
+}
+BENCHMARK(BM_RenderFrameSteady)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrameAnimated(benchmark::State& state) {
+  Screen::SetSize(1080, 1920);
+  World w;
+  auto images = BuildScene(w);
+  auto& render = w.GetSystem<RenderSystem>();
+  render.RenderFrame();
+  double seconds = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (size_t i = 0; i < images.size(); ++i) {
+      float s = 110.0f + float((frame + int(i)) % 20);
+      images[i]->rectTransform()->SetSizeDelta({s, s});
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    render.RenderFrame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["seconds"] = seconds;
+  Report(state, "animated");
+}
+BENCHMARK(BM_RenderFrameAnimated)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,168 @@
+#include "engine/render/SoftwareBlit.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// A texture rectangle already scaled to its on-screen size, tinted and premultiplied by alpha,
+// so drawing it is one straight pass over the rows. UI pictures rarely change size or tint, so
+// most frames find theirs ready.
+struct Prepared {
+  const Texture* texture;
+  unsigned version;
+  int srcX, srcY, srcW, srcH;  // in 1/16 texels
+  int width, height;
+  uint32_t tint;
+  bool mirrorX, mirrorY;
+  std::vector<uint32_t> pixels;
+  long long lastUse = 0;
+};
+
+struct Cache {
+  std::mutex mutex;  // a texture may be let go on the asset loader's thread
+  std::list<Prepared> entries;  // most recently used first
+  size_t bytes = 0;
+  long long frame = 0;
+};
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+constexpr size_t kCacheBytes = 48u << 20;
+constexpr size_t kMaxEntryPixels = 1u << 20;
+
+uint32_t PackTint(Color t) {
+  auto b = [](float v) { return uint32_t(Clamp01(v) * 255 + 0.5f); };
+  return b(t.r) | b(t.g) << 8 | b(t.b) << 16 | b(t.a) << 24;
+}
+
+void Prepare(Prepared& p, const Texture& texture, Rect src) {
+  const int tw = texture.width(), th = texture.height();
+  const uint8_t* texels = texture.pixels().data();
+  const float m[4] = {float(p.tint & 255) / 255, float((p.tint >> 8) & 255) / 255, float((p.tint >> 16) & 255) / 255,
+                      float(p.tint >> 24) / 255};
+  std::vector<int> cols(size_t(p.width));
+  const double sx = src.width / p.width, sy = src.height / p.height;
+  for (int x = 0; x < p.width; ++x) {
+    double f = (x + 0.5) * sx;
+    if (p.mirrorX) f = src.width - f;
+    cols[size_t(x)] = std::clamp(int(std::floor(src.x + f)), 0, tw - 1);
+  }
+  p.pixels.resize(size_t(p.width) * size_t(p.height));
+  for (int y = 0; y < p.height; ++y) {
+    double f = (y + 0.5) * sy;
+    if (p.mirrorY) f = src.height - f;
+    const uint8_t* row = texels + size_t(std::clamp(int(std::floor(src.y + f)), 0, th - 1)) * size_t(tw) * 4;
+    uint32_t* out = &p.pixels[size_t(y) * size_t(p.width)];
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* s = row + size_t(cols[size_t(x)]) * 4;
+      float a = s[3] / 255.0f * m[3];
+      uint32_t r = uint32_t(s[0] * m[0] * a + 0.5f), g = uint32_t(s[1] * m[1] * a + 0.5f);
+      uint32_t b = uint32_t(s[2] * m[2] * a + 0.5f), A = uint32_t(a * 255 + 0.5f);
+      out[x] = r | g << 8 | b << 16 | A << 24;
+    }
+  }
+}
+
+const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
+  if (size_t(w) * size_t(h) > kMaxEntryPixels) return nullptr;
+  Cache& c = TheCache();
+  int sx = int(std::lround(src.x * 16)), sy = int(std::lround(src.y * 16));
+  int sw = int(std::lround(src.width * 16)), sh = int(std::lround(src.height * 16));
+  uint32_t packed = PackTint(tint);
+  for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
+    if (it->texture == &texture && it->version == texture.version() && it->width == w && it->height == h &&
+        it->tint == packed && it->srcX == sx && it->srcY == sy && it->srcW == sw && it->srcH == sh &&
+        it->mirrorX == mirrorX && it->mirrorY == mirrorY) {
+      it->lastUse = c.frame;
+      if (it != c.entries.begin()) c.entries.splice(c.entries.begin(), c.entries, it);
+      return &c.entries.front();
+    }
+  }
+  Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame};
+  Prepare(p, texture, src);
+  c.bytes += p.pixels.size() * 4;
+  c.entries.push_front(std::move(p));
+  while (c.bytes > kCacheBytes && c.entries.size() > 1) {
+    c.bytes -= c.entries.back().pixels.size() * 4;
+    c.entries.pop_back();
+  }
+  return &c.entries.front();
+}
+
+// Premultiplied source over destination, two channels per multiply; no branches so the compiler
+// can vectorise it.
+__attribute__((optimize("O3"))) void Over(uint32_t* out, const uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t s = src[i], d = out[i];
+    const uint32_t inv = 255 - (s >> 24);
+    // x * inv / 255, rounded exactly, for two 8-bit lanes at once.
+    uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ga = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+    ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    out[i] = s + (rb | ga);
+  }
+}
+
+}  // namespace
+
+void SoftwareBlitEndFrame() {
+  Cache& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  ++c.frame;
+  // Pictures not drawn for a second are let go.
+  while (!c.entries.empty() && c.frame - c.entries.back().lastUse > 60) {
+    c.bytes -= c.entries.back().pixels.size() * 4;
+    c.entries.pop_back();
+  }
+}
+
+void SoftwareBlitForget(const Texture* texture) {
+  Cache& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  for (auto it = c.entries.begin(); it != c.entries.end();) {
+    if (it->texture == texture) {
+      c.bytes -= it->pixels.size() * 4;
+      it = c.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX,
+                  bool mirrorY) {
+  if (!target || dst.width <= 0 || dst.height <= 0 || src.width <= 0 || src.height <= 0 || tint.a <= 0) return;
+  // Pixels whose centres fall inside the destination.
+  int x0 = int(std::ceil(dst.x - 0.5f)), x1 = int(std::ceil(dst.x + dst.width - 0.5f));
+  int y0 = int(std::ceil(dst.y - 0.5f)), y1 = int(std::ceil(dst.y + dst.height - 0.5f));
+  if (x1 <= x0 || y1 <= y0) return;
+  std::lock_guard lock(TheCache().mutex);
+  const Prepared* p = Find(texture, src, x1 - x0, y1 - y0, tint, mirrorX, mirrorY);
+  if (!p) return;
+  SDL_Rect clip;
+  SDL_GetClipRect(target, &clip);
+  int cx0 = std::max(x0, clip.x), cx1 = std::min(x1, clip.x + clip.w);
+  int cy0 = std::max(y0, clip.y), cy1 = std::min(y1, clip.y + clip.h);
+  if (cx1 <= cx0 || cy1 <= cy0) return;
+  auto* base = static_cast<uint8_t*>(target->pixels);
+  for (int y = cy0; y < cy1; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + cx0;
+    Over(out, &p->pixels[size_t(y - y0) * size_t(p->width) + size_t(cx0 - x0)], cx1 - cx0);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Draws a screen-aligned rectangle of a texture straight into an RGBA32 surface: nearest-sample
+// scaling, colour modulation and alpha blending as SDL's blend mode does it. SDL's own software
+// path for scaled or tinted copies is several times slower; this keeps a headless frame cheap.
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+// src: texel rectangle (x, y from the top-left, may be fractional); dst: pixels from the top-left.
+void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX,
+                  bool mirrorY);
+// Ages the cache of prepared pictures; the render system calls it once per frame.
+void SoftwareBlitEndFrame();
+// Drops prepared pictures of a texture that is going away.
+void SoftwareBlitForget(const Texture* texture);
+
+}  // namespace engine
