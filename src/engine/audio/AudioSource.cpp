@@ -101,9 +101,8 @@ void AudioSource::Fields(FieldVisitor& v) {
   v("loop", loop);
   v("playOnAwake", playOnAwake);
   v("mute", mute);
-  float vol = volume_;
-  v("volume", vol);
-  volume_ = std::clamp(vol, 0.0f, 1.0f);
+  v("volume", volume_);
+  volume_ = std::clamp(volume_, 0.0f, 1.0f);
 }
 
 }  // namespace engine

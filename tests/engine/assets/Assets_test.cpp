@@ -6,6 +6,7 @@
 
 #include "../audio/AudioTestSupport.h"
 #include "engine/assets/AssetReference.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -195,6 +196,27 @@ TEST_F(AssetsTest, FailedLoadReportsFailureAndCanBeRetried) {
   AssetLoadHandle h = ref.LoadAssetAsync();
   ASSERT_TRUE(StepUntilDone(h));
   EXPECT_EQ(h.status(), AsyncStatus::Succeeded);
+}
+
+TEST_F(AssetsTest, TemplateClipsLoadWithTheTemplate) {
+  testsupport::WriteWav(assets_.resources() / "Sounds/pop.wav", 0.25f);
+  Write("Audio player.prefab.json", R"({"objects": [{"id": 1, "name": "Audio player", "components": [
+      {"type": "AudioSource", "fields": {"clip": {"$clip": "Sounds/pop.wav"}, "loop": true, "volume": 0.5}}]}]})");
+  ClipCache::Clear();
+  AssetReference ref("Audio player");
+  AssetLoadHandle h = ref.LoadAssetAsync();
+  ASSERT_TRUE(StepUntilDone(h));
+  EXPECT_TRUE(ClipCache::Contains("Sounds/pop.wav"));
+  Object* o = h.result()->Instantiate(world_);
+  ASSERT_TRUE(o);
+  auto* src = o->GetComponent<AudioSource>();
+  ASSERT_TRUE(src);
+  ASSERT_TRUE(src->clip);
+  EXPECT_EQ(src->clip->name(), "pop");
+  EXPECT_TRUE(src->loop);
+  EXPECT_FLOAT_EQ(src->volume(), 0.5f);
+  EXPECT_FALSE(src->playOnAwake);
+  ClipCache::Clear();
 }
 
 TEST_F(AssetsTest, AssetFieldRefusesUnknownTemplates) {
