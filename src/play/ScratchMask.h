@@ -23,6 +23,8 @@ enum class StampBlend { Add, Subtract };
 struct BrushCoverage {
   int width = 0, height = 0;
   std::vector<uint8_t> values;
+  // Made by From: a unique number that lets masks keep its resampled rows between stamps.
+  uint64_t id = 0;
   static BrushCoverage From(const engine::Texture& texture);
 };
 
@@ -69,12 +71,16 @@ class ScratchMask {
   int width_, height_;
   std::vector<uint8_t> texels_;
   int64_t sum_ = 0;
-  // Weighted share: weights_ is empty until asked for.
+  // Weighted share: weights_ (0 or 255 per texel) is empty until asked for.
   std::vector<uint8_t> weights_;
   int64_t weightedSum_ = 0, weightCount_ = 0;
   std::shared_ptr<engine::Sprite> weightSprite_;
   float weightCutOff_ = -1;
   engine::RectInt dirty_;
   uint64_t revision_ = 0;
-  std::vector<int> columns_;  // brush column per covered texel column, reused between stamps
+  // Brush column per covered texel column, and the brush resampled to those columns (every brush
+  // row), kept while stamps of one size and phase follow each other.
+  std::vector<int> columns_, resampledColumns_;
+  std::vector<uint8_t> resampled_;
+  uint64_t resampledBrush_ = 0;
 };

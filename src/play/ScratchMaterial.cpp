@@ -141,18 +141,27 @@ void ScratchMaterial::Compose(int px0, int py0, int px1, int py1) {
   int w = drawn_->mainTexture->width(), h = drawn_->mainTexture->height();
   int rw = px1 - px0, rh = py1 - py0;
   scratchPixels_.resize(size_t(rw) * size_t(rh) * 4);
+  // Source column and mask column of every output column.
   int sx0 = int(main_->rect.x), sy0 = int(main_->rect.y);
+  sourceColumns_.resize(size_t(rw));
+  maskColumns_.resize(size_t(rw));
+  for (int px = px0; px < px1; ++px) {
+    sourceColumns_[size_t(px - px0)] = std::clamp(sx0 + px, 0, src.width() - 1) * 4;
+    maskColumns_[size_t(px - px0)] = mask_ ? std::min(mask_->width() - 1, int((px + 0.5) * mask_->width() / w)) : 0;
+  }
   const auto& sp = src.pixels();
   for (int py = py0; py < py1; ++py) {
     // Rows of the output buffer run top to bottom, as Texture::Update takes them.
     uint8_t* out = &scratchPixels_[size_t(py1 - 1 - py) * size_t(rw) * 4];
     int ty = std::clamp(src.height() - 1 - (sy0 + py), 0, src.height() - 1);
     const uint8_t* row = &sp[size_t(ty) * size_t(src.width()) * 4];
-    int my = mask_ ? std::min(mask_->height() - 1, int((py + 0.5) * mask_->height() / h)) : 0;
-    for (int px = px0; px < px1; ++px, out += 4) {
-      int tx = std::clamp(sx0 + px, 0, src.width() - 1);
-      const uint8_t* s = row + tx * 4;
-      unsigned m = mask_ ? mask_->At(std::min(mask_->width() - 1, int((px + 0.5) * mask_->width() / w)), my) : 0;
+    const uint8_t* maskRow =
+        mask_ ? &mask_->texels()[size_t(std::min(mask_->height() - 1, int((py + 0.5) * mask_->height() / h))) *
+                                  size_t(mask_->width())]
+              : nullptr;
+    for (int k = 0; k < rw; ++k, out += 4) {
+      const uint8_t* s = row + sourceColumns_[size_t(k)];
+      unsigned m = maskRow ? maskRow[maskColumns_[size_t(k)]] : 0;
       out[0] = s[0];
       out[1] = s[1];
       out[2] = s[2];

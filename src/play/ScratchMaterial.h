@@ -76,4 +76,5 @@ class ScratchMaterial {
   std::shared_ptr<engine::Sprite> composedMain_;
   std::weak_ptr<ScratchMask> composedMask_;  // weak: a replaced mask is freed at once
   std::vector<uint8_t> scratchPixels_;
+  std::vector<int> sourceColumns_, maskColumns_;
 };
