@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -65,6 +66,9 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
 }
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
+  // Writers of one file share its temporary name, so writes from several threads take turns.
+  static std::mutex writing;
+  std::lock_guard lock(writing);
   AtomicFile f(path);
   return f.WriteTemp(bytes) && f.Commit();
 }

@@ -17,7 +17,8 @@ class AtomicFile {
   // step fails (full disk, read-only or missing folder); the old file then stays as it was.
   static bool Write(const std::string& path, std::string_view bytes);
 
-  // The two halves of Write, apart so a test can stop a process between them.
+  // The two halves of Write, apart so a test can stop a process between them. The temporary file
+  // is <path>.tmp: a leftover from a crash is simply overwritten by the next write.
   explicit AtomicFile(std::string path);
   ~AtomicFile();  // removes a temporary file that was never committed
   AtomicFile(const AtomicFile&) = delete;
