@@ -21,8 +21,10 @@ void Blank(Raster& r, const LevelSource& s) {
 
 void Lines(Raster& r, const LevelSource& s, bool faint) {
   for (auto& o : s.outlines) r.StrokeSubpath(o.path, faint ? Faded(o.colour) : o.colour, {o.width});
-  for (auto& d : s.decor)
+  for (auto& d : s.decor) {
+    if (d.fill && !faint) r.Fill(d.shape, *d.fill);
     if (d.stroke) r.Stroke(d.shape, faint ? Faded(*d.stroke) : *d.stroke, {d.strokeWidth});
+  }
 }
 
 }  // namespace
