@@ -119,18 +119,19 @@ void RenderSystem::RenderFrame() {
   drawCalls_ = ctx.drawCalls;
   triangles_ = ctx.triangles;
   if (window_) {
-    if (captureNext_) lastCapture_ = ReadPixels(r, w, h);
+    if (captureNext_) lastCapture_ = ReadPixels(r, viewX_, viewY_, w, h);
     SDL_RenderPresent(r);
   }
   captureNext_ = false;
 }
 
-PixelImage RenderSystem::ReadPixels(SDL_Renderer* r, int width, int height) {
+PixelImage RenderSystem::ReadPixels(SDL_Renderer* r, int x, int y, int width, int height) {
   PixelImage img;
   img.width = width;
   img.height = height;
   img.rgba.resize(size_t(width) * size_t(height) * 4);
-  SDL_Rect rect{0, 0, width, height};
+  // SDL reads in output coordinates, clipped to the viewport: the game area is at its offset.
+  SDL_Rect rect{x, y, width, height};
   if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), width * 4) != 0) {
     Log::Errorf("Frame could not be read back: {}", SDL_GetError());
     return {};
@@ -141,7 +142,7 @@ PixelImage RenderSystem::ReadPixels(SDL_Renderer* r, int width, int height) {
 PixelImage RenderSystem::Capture() {
   if (window_) return lastCapture_;
   if (!software_) return {};
-  return ReadPixels(software_, surface_->w, surface_->h);
+  return ReadPixels(software_, 0, 0, surface_->w, surface_->h);
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
@@ -167,7 +168,7 @@ PixelImage RenderSystem::RenderCameraToImage(Camera* camera, int width, int heig
     RenderContext ctx(r, width, height, s);
     DrawScene(ctx, camera, false);
     ctx.Flush();
-    img = ReadPixels(r, width, height);
+    img = ReadPixels(r, 0, 0, width, height);
     Texture::RendererDestroyed(r);
     SDL_DestroyRenderer(r);
   } else {

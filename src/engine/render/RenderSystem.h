@@ -55,7 +55,7 @@ class RenderSystem : public System {
  private:
   void EnsureSoftwareTarget(int width, int height);
   void DrawScene(RenderContext& ctx, Camera* camera, bool overlays);
-  PixelImage ReadPixels(SDL_Renderer* r, int width, int height);
+  PixelImage ReadPixels(SDL_Renderer* r, int x, int y, int width, int height);
 
   World& world_;
   World::HookId hook_;

@@ -141,6 +141,27 @@ TEST_F(PointerEvents, OverlayCanvasIsAboveACameraCanvas) {
   EXPECT_EQ(Pressed({"down"}), V{"game:down"}) << "hits through the camera";
 }
 
+TEST_F(PointerEvents, WorldSpaceCanvasDrawsAndTakesTapsWhereItsTransformPutsIt) {
+  canvas->gameObject()->SetActive(false);
+  Canvas* world = MakeCanvas("World", RenderMode::WorldSpace);
+  world->gameObject()->rectTransform()->SetSizeDelta({400, 400});
+  world->transform()->SetPosition({2, 1, 0});
+  world->transform()->SetLocalScale({0.01f, 0.01f, 1});
+  world->transform()->SetLocalEulerAngles({0, 0, 45});
+  Button("sign", {0, 0}, {100, 100}, world->transform());  // one world unit across
+  Vec2 at = camera->WorldToScreenPoint({2, 1, 0}).xy();
+  Color drawn = At(Frame(), int(at.x), int(at.y));
+  EXPECT_TRUE(Near(drawn, kWhite)) << drawn << " at " << at.x << "," << at.y;
+  h.Tap(at);
+  EXPECT_EQ(Pressed({"down"}), V{"sign:down"});
+  events.clear();
+  // The square turned 45 degrees reaches 0.71 units along x; 0.75 is outside.
+  h.Tap(camera->WorldToScreenPoint({2.75f, 1, 0}).xy());
+  EXPECT_TRUE(Pressed({"down"}).empty());
+  h.Tap(camera->WorldToScreenPoint({2.65f, 1, 0}).xy());
+  EXPECT_EQ(Pressed({"down"}), V{"sign:down"}) << "inside the turned corner";
+}
+
 TEST_F(PointerEvents, AlphaThresholdLetsTransparentPixelsThrough) {
   Image* below = Button("below", {0, 0}, {600, 600});
   Image* shape = Button("shape", {0, 0}, {600, 600});
