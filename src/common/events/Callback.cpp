@@ -1,13 +1,15 @@
 #include "common/events/Callback.h"
 
+#include <atomic>
+
 namespace VXO {
 
 CallbackId CallbackId::Unique() {
-  static uint64_t serial = 0;  // main thread only
+  static std::atomic<uint64_t> serial{0};  // callbacks may be made on the asset loader's thread
   CallbackId id;
   id.kind = Kind::Own;
-  ++serial;
-  std::memcpy(id.code.data(), &serial, sizeof(serial));
+  const uint64_t mine = ++serial;
+  std::memcpy(id.code.data(), &mine, sizeof(mine));
   return id;
 }
 
