@@ -121,4 +121,17 @@ double Raster::CoveredShare() const {
   return double(covered) / (double(width_) * height_);
 }
 
+void WriteSprite(const SvgDocument& doc, const std::string& pngPath) {
+  // Document y runs down; flipping it makes the raster's y-up space show the drawing upright.
+  Raster r(Bounds{doc.viewX, -(doc.viewY + doc.height), doc.viewX + doc.width, -doc.viewY}, 1);
+  Affine flip{1, 0, 0, -1, 0, 0};
+  for (auto& e : doc.elements) {
+    Shape s = e.shape;
+    s.Transform(flip);
+    if (e.fill) r.Fill(s, *e.fill);
+    if (e.stroke) r.Stroke(s, *e.stroke, {e.strokeWidth});
+  }
+  r.WritePng(pngPath);
+}
+
 }  // namespace levelbake

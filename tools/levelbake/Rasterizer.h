@@ -52,4 +52,7 @@ class Raster {
   cairo_t* cr_;
 };
 
+// A whole SVG drawn as it looks (UI art), its viewBox at one pixel per unit, written as PNG.
+void WriteSprite(const SvgDocument& doc, const std::string& pngPath);
+
 }  // namespace levelbake

@@ -5,6 +5,7 @@
 //   levelbake bonus <file.svg> <resources dir>
 //   levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]
 //   levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]
+//   levelbake sprite <file.svg> <out.png>          (UI art: the whole drawing, one pixel per unit)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "ContactSheet.h"
 #include "LevelBaker.h"
+#include "Rasterizer.h"
 
 using namespace levelbake;
 
@@ -46,7 +48,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: levelbake level|bonus <file.svg> <resources dir>\n"
                "       levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]\n"
-               "       levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]\n");
+               "       levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]\n"
+               "       levelbake sprite <file.svg> <out.png>\n");
   return 2;
 }
 
@@ -62,6 +65,12 @@ int main(int argc, char** argv) {
       BakeOptions opt;
       opt.resourcesDir = argv[3];
       BakeLevel(src, opt);
+      return 0;
+    }
+    if (cmd == "sprite" && argc == 4) {
+      SvgDocument doc = ParseSvgFile(argv[2]);
+      std::filesystem::create_directories(std::filesystem::path(argv[3]).parent_path());
+      WriteSprite(doc, argv[3]);
       return 0;
     }
     if (cmd == "catalogue") {
