@@ -6,8 +6,6 @@
 #include "StorageFolder.h"
 #include "data/BinaryDataManager.h"
 #include "data/DataStatusGame.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 
@@ -18,13 +16,11 @@ class DataManagerTest : public StorageFolder {
  protected:
   void SetUp() override {
     StorageFolder::SetUp();
-    DataStatusGame::Unload();
     harness_ = std::make_unique<engine::testing::Harness>();
     manager_ = harness_->world().CreateObject("DataManager")->AddComponent<DataManager>();
   }
   void TearDown() override {
     harness_.reset();
-    DataStatusGame::Unload();
     StorageFolder::TearDown();
   }
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
@@ -99,26 +95,15 @@ TEST_F(DataManagerTest, ANewWorldGetsTheSubscriptionBack) {
 }
 
 TEST_F(DataManagerTest, TheSettingsAssetNamesTheSaveFile) {
-  std::string oldRoot = engine::Paths::AssetsRoot();
-  std::filesystem::create_directories(dir_ / "assets" / "Resources");
-  std::ofstream(dir_ / "assets" / "Resources" / "DataGame.asset.json") << R"({"dataFileName": "mine.vxo"})";
-  engine::Paths::SetAssetsRoot((dir_ / "assets").string());
-  engine::Resources::Clear();
-  DataStatusGame::Unload();
-
+  UseAsset(R"({"dataFileName": "mine.vxo"})");
   EXPECT_EQ(DataStatusGame::Instance()->dataFileName, "mine.vxo");
   EXPECT_TRUE(Exists("mine.vxo"));
   EXPECT_FALSE(Exists("data.vxo"));
-
-  DataStatusGame::Unload();
-  engine::Resources::Clear();
-  engine::Paths::SetAssetsRoot(oldRoot);
 }
 
 using DataStatusGameTest = StorageFolder;
 
 TEST_F(DataStatusGameTest, WithoutAWorldTheRecordStillLoadsAndSaves) {
-  DataStatusGame::Unload();
   ASSERT_EQ(engine::World::Current(), nullptr);
   DataStatusGame::Instance()->LocalData().IdTypeShowAds() = 4;
   EXPECT_TRUE(Exists("data.vxo"));
@@ -127,5 +112,4 @@ TEST_F(DataStatusGameTest, WithoutAWorldTheRecordStillLoadsAndSaves) {
   EXPECT_FALSE(engine::Log::Contains("DDOL"));
   DataStatusGame::Unload();
   EXPECT_EQ(DataStatusGame::Instance()->LocalData().IdTypeShowAds(), 4);
-  DataStatusGame::Unload();
 }

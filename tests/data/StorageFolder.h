@@ -1,6 +1,7 @@
 #pragma once
-// A fresh private storage folder per test, so files and the once-per-start backup never leak
-// between tests.
+// A fresh private storage folder and resource folder per test, so files, the once-per-start backup
+// and the loaded "DataGame" asset never leak between tests. The resource folder holds a "DataGame"
+// naming "data.vxo", as the shipped one does; UseAsset replaces it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "data/DataStatusGame.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/platform/Storage.h"
 
 class StorageFolder : public ::testing::Test {
@@ -24,9 +28,27 @@ class StorageFolder : public ::testing::Test {
            ("tracetint-data-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + "-" + info->name());
     std::filesystem::remove_all(dir_);
     engine::Storage::SetFolder(dir_.string());
+    oldAssetsRoot_ = engine::Paths::AssetsRoot();
+    assets_ = dir_.string() + "-assets";
+    UseAsset(R"({"dataFileName": "data.vxo"})");
     engine::Log::Clear();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::Paths::SetAssetsRoot(oldAssetsRoot_);
+    std::filesystem::remove_all(assets_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The test's own "DataGame" asset, loaded afresh by the next Instance() as on a new start.
+  void UseAsset(const std::string& json) {
+    std::filesystem::create_directories(assets_ / "Resources");
+    std::ofstream(assets_ / "Resources" / "DataGame.asset.json") << json;
+    engine::Paths::SetAssetsRoot(assets_.string());
+    engine::Resources::Clear();
+    DataStatusGame::Unload();
+  }
 
   std::string ReadFile(const std::string& name) const {
     std::ifstream f(dir_ / name, std::ios::binary);
@@ -43,5 +65,6 @@ class StorageFolder : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir_;
+  std::filesystem::path dir_, assets_;
+  std::string oldAssetsRoot_;
 };
