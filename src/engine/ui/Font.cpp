@@ -48,7 +48,16 @@ TTF_Font* Font::Get(const std::string& name, int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
   std::string file = name.empty() ? DefaultFile(bold) : name;
   if (!name.empty() && !std::filesystem::exists(file)) file = Paths::AssetsRoot() + "/Fonts/" + name;
-  static std::map<std::tuple<std::string, int>, TTF_Font*> open;
+  // Closed at exit so nothing SDL_ttf holds outlives the program's own teardown.
+  struct OpenFonts {
+    std::map<std::tuple<std::string, int>, TTF_Font*> fonts;
+    ~OpenFonts() {
+      for (auto& [key, f] : fonts) TTF_CloseFont(f);
+      if (TTF_WasInit()) TTF_Quit();
+    }
+  };
+  static OpenFonts openFonts;
+  auto& open = openFonts.fonts;
   static std::set<std::string> failed;
   auto key = std::make_tuple(file, pixelSize);
   if (auto it = open.find(key); it != open.end()) return it->second;
