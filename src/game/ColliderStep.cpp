@@ -1,0 +1,5 @@
+#include "game/ColliderStep.h"
+
+#include "engine/reflect/Registry.h"
+
+ENGINE_COMPONENT(ColliderStep);

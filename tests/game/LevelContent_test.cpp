@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "GameSandbox.h"
+#include "engine/assets/Template.h"
+#include "engine/core/World.h"
+#include "engine/reflect/ObjectFile.h"
+#include "engine/reflect/Registry.h"
+#include "engine/testing/Harness.h"
+#include "game/ColliderStep.h"
+#include "game/ComponentRef.h"
+#include "play/LevelManager.h"
+
+namespace {
+
+class LevelContent : public GameSandbox {};
+
+TEST_F(LevelContent, CatalogueIsLoadedOnceAndAgainAfterTheCacheIsCleared) {
+  WriteCatalogue(3);
+  WriteResource("ModifyLevel.asset.json", {{"ID", {0, 1, 2}}});
+  DataLevel* first = DataLevel::Ins();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Level.size(), 3u);
+  EXPECT_EQ(first->LastLevelIndex(), 2);
+  EXPECT_EQ(first->Level[1].path(), "Levels/level_1");
+  EXPECT_EQ(DataLevel::Ins(), first);
+  EXPECT_EQ(ModifyLevel::Ins()->ID, (std::vector<int32_t>{0, 1, 2}));
+
+  WriteCatalogue(1);
+  EXPECT_EQ(DataLevel::Ins()->Level.size(), 3u) << "the cached catalogue stays";
+  engine::Resources::Clear();
+  ASSERT_NE(DataLevel::Ins(), nullptr);
+  EXPECT_EQ(DataLevel::Ins()->Level.size(), 1u);
+}
+
+TEST_F(LevelContent, MissingCatalogueIsNullAndLogged) {
+  EXPECT_EQ(DataLevel::Ins(), nullptr);
+  EXPECT_EQ(ModifyLevel::Ins(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("'Data Level' not found"));
+}
+
+TEST_F(LevelContent, TemplateFieldsReadAndInstancesPointAtTheirOwnObjects) {
+  WriteLevel(4, 1, 2);
+  auto tpl = engine::Template::Read("Levels/level_4");
+  ASSERT_TRUE(tpl);
+  EXPECT_TRUE(tpl->RootHasComponent("LevelManager"));
+  engine::testing::Harness h;
+  engine::Object* a = tpl->Instantiate(h.world());
+  engine::Object* b = tpl->Instantiate(h.world());
+  ASSERT_TRUE(a && b);
+  auto* la = a->GetComponent<LevelManager>();
+  auto* lb = b->GetComponent<LevelManager>();
+  ASSERT_TRUE(la && lb);
+  EXPECT_EQ(la->IDLevel, 4);
+  EXPECT_EQ(la->CountOutLine, 1);
+  EXPECT_EQ(la->TotalStep, 3);
+  ASSERT_EQ(la->LevelContent.ImageCard.size(), 3u);
+  EXPECT_EQ(la->LevelContent.ImageCard[2]->name(), "Card_3");
+  EXPECT_TRUE(la->LevelContent.ImageCard[2]->transform()->IsChildOf(a->transform()));
+  EXPECT_NE(la->LevelContent.ImageCard[2].get(), lb->LevelContent.ImageCard[2].get());
+  ASSERT_EQ(la->PointFocus.size(), 1u);
+  EXPECT_EQ(la->PointFocus[0]->gameObject()->name(), "Focus");
+  // Step markers are found below the card's parent even while hidden.
+  engine::Object* region = la->LevelContent.ImageCard[1]->transform()->parent()->gameObject();
+  EXPECT_NE(region->GetComponentInChildren<ColliderStep>(true), nullptr);
+  EXPECT_EQ(region->GetComponentInChildren<ColliderStep>(false), nullptr);
+}
+
+// A component the named reference can find, and a record holding such references.
+class NamedTarget : public engine::Component {};
+ENGINE_COMPONENT(NamedTarget);
+class Holder : public engine::Component {
+ public:
+  ComponentRef<"NamedTarget"> one, missing;
+  void Fields(engine::FieldVisitor& v) override {
+    v("one", one);
+    v("missing", missing);
+  }
+};
+ENGINE_COMPONENT(Holder);
+
+TEST(ComponentRefTest, FindsOnlyTheNamedComponentAndClonesWithTheTree) {
+  engine::testing::Harness h;
+  auto built = engine::ObjectFile::LoadText(h.world(), R"({"objects": [
+    {"id": 1, "name": "Root", "components": [{"type": "Holder", "fields": {
+      "one": {"$ref": 2, "component": "NamedTarget"}, "missing": {"$ref": 3, "component": "NamedTarget"}}}]},
+    {"id": 2, "name": "Target", "parent": 1, "components": [{"type": "NamedTarget"}]},
+    {"id": 3, "name": "Plain", "parent": 1}]})", "fixture");
+  ASSERT_TRUE(built.ok);
+  auto* holder = built.roots[0]->GetComponent<Holder>();
+  ASSERT_TRUE(holder->one);
+  EXPECT_EQ(holder->one.gameObject()->name(), "Target");
+  EXPECT_FALSE(holder->missing) << "an object without the component gives no other component";
+  EXPECT_TRUE(engine::Log::Contains("has no component 'NamedTarget'"));
+
+  engine::Object* copy = engine::Instantiate(built.roots[0]);
+  auto* copied = copy->GetComponent<Holder>();
+  ASSERT_TRUE(copied->one);
+  EXPECT_TRUE(copied->one.gameObject()->transform()->IsChildOf(copy->transform()));
+  EXPECT_FALSE(copied->one == holder->one);
+}
+
+// The baked levels of the build, when it has baked them: every one satisfies the template's
+// invariants and stores its own catalogue index.
+TEST(BakedLevels, EveryTemplateKeepsItsInvariants) {
+  std::filesystem::path dir = TRACETINT_BINARY_DIR "/assets/Resources/Levels";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no baked content in " << dir;
+  std::string saved = engine::Paths::AssetsRoot();
+  engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (std::regex_match(e.path().filename().string(), std::regex("level_[0-9][0-9]\\.prefab\\.json")))
+      names.push_back(e.path().filename().string().substr(0, 8));
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  engine::testing::Harness h;
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    auto tpl = engine::Template::Read("Levels/" + names[i]);
+    ASSERT_TRUE(tpl);
+    engine::Object* o = tpl->Instantiate(h.world());
+    ASSERT_TRUE(o);
+    auto* l = o->GetComponent<LevelManager>();
+    ASSERT_TRUE(l);
+    const size_t outlines = size_t(l->CountOutLine), fills = size_t(l->TotalStep - l->CountOutLine);
+    EXPECT_EQ(l->IDLevel, int32_t(i));
+    EXPECT_EQ(l->LevelContent.SpriteFillColor.size(), size_t(l->TotalStep));
+    EXPECT_EQ(l->LevelContent.ImageCard.size(), size_t(l->TotalStep));
+    EXPECT_EQ(l->LevelContent.OutLineShow.size(), outlines);
+    EXPECT_EQ(l->ScaleLevel.size(), std::max<size_t>(outlines, 1));
+    EXPECT_FALSE(l->PointFocus.empty());
+    EXPECT_EQ(l->LevelContent.PointFirstPressPen.size(), fills);
+    EXPECT_EQ(l->LevelContent.TrueColor.size(), fills);
+    EXPECT_EQ(l->FillBlurColor.size(), fills);
+    EXPECT_EQ(l->FillTutorial.size(), fills);
+    EXPECT_TRUE(l->ImageLevel);
+    for (auto& c : l->LevelContent.ImageCard) EXPECT_TRUE(c);
+    for (auto& p : l->LevelContent.PointFirstPressPen) EXPECT_TRUE(p);
+    for (auto& img : l->FillBlurColor) EXPECT_TRUE(img);
+    h.world().DestroyImmediate(o);
+  }
+  engine::Resources::Clear();
+  engine::Paths::SetAssetsRoot(saved);
+}
+
+}  // namespace
