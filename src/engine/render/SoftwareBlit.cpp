@@ -104,7 +104,7 @@ const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint,
 
 // Premultiplied source over destination, two channels per multiply; no branches so the compiler
 // can vectorise it.
-__attribute__((optimize("O3"))) void Over(uint32_t* out, const uint32_t* src, int n) {
+__attribute__((optimize("O3"))) void Over(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i], d = out[i];
     const uint32_t inv = 255 - (s >> 24);
