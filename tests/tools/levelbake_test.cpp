@@ -288,3 +288,44 @@ TEST(Catalogue, ListsPicturesInNumberOrderAndRefusesGapsAndTwins) {
             std::string::npos);
   EXPECT_NE(refusal({"level_01_a.svg", "level_01_b.svg"}).find("has the same number as"), std::string::npos);
 }
+
+TEST_F(LevelBakeTest, RegionFencesLetThePenReachEveryPartAndKeepItOutOfHoles) {
+  // Region 1: a frame (square with a square hole); region 2: two separate circles; auto-fill paths.
+  std::string svg = R"(<svg viewBox="0 0 400 400"><path id="outline-1" d="M 20 20 h 200" stroke="#000"/>
+    <path id="region-1" fill="#ff0000" fill-rule="evenodd" d="M 20 20 h 160 v 160 h -160 z M 60 60 h 80 v 80 h -80 z"/>
+    <g id="region-2" fill="#00ff00"><circle cx="250" cy="300" r="30"/><circle cx="350" cy="300" r="30"/></g>
+    <rect id="pool-1" width="5" height="5" fill="#123456"/><rect id="pool-2" width="5" height="5" fill="#654321"/>
+    <path id="autofill-1" d="M 30 30 h 140"/><path id="autofill-2" d="M 240 300 h 120"/></svg>)";
+  LevelSource src = ReadLevelSource(ParseSvgFile(Write("level_01_fences.svg", svg)), PictureKind::Level);
+  BakeOptions opt;
+  opt.resourcesDir = (dir_ / "Resources").string();
+  json doc = BakeLevel(src, opt).templateDoc;
+  auto chainsOf = [&](const std::string& marker) {
+    std::vector<std::vector<Pt>> out;
+    int id = -1;
+    for (auto& o : doc["objects"])
+      if (o["name"] == marker) id = o["id"];
+    for (auto* e : Children(doc, id)) {
+      std::vector<Pt> pts;
+      for (auto& p : (*Component(doc, *e, "EdgeCollider2D"))["points"]) pts.push_back({p["x"], p["y"]});
+      out.push_back(pts);
+    }
+    return out;
+  };
+  auto frame = chainsOf("ColliderStep_1");
+  ASSERT_EQ(frame.size(), 2u);  // the outer border and the hole's
+  auto circles = chainsOf("ColliderStep_2");
+  ASSERT_EQ(circles.size(), 1u);
+  // Template units: the circles' centres are (50, -100) and (150, -100); both lie inside the fence.
+  EXPECT_TRUE(PolygonContains(circles[0], {50, -100}));
+  EXPECT_TRUE(PolygonContains(circles[0], {150, -100}));
+  EXPECT_TRUE(PolygonContains(circles[0], {100, -100}));  // and the way between them
+
+  const json& root = doc["objects"][0];
+  const json* lm = Component(doc, root, "LevelManager");
+  ASSERT_TRUE((*lm)["Penfillauto"].is_object());
+  const json* pen = Component(doc, ObjectById(doc, (*lm)["Penfillauto"]["$ref"]), "PenFillAuto");
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ((*pen)["path"].size(), 2u);
+  EXPECT_EQ((*pen)["LevelManagers"]["$ref"], root["id"]);
+}

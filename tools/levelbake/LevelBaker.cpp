@@ -173,11 +173,33 @@ void Baker::WriteGalleryButton(const Bounds& page, double ppu) {
   if (!out) throw BakeError(path + ": the gallery button could not be written");
 }
 
+// Edge chains along the region's border keep the fill pen inside it. A region of separate parts
+// (bubbles, wheels) is fenced by the hull around all of them instead, or the pen could never
+// leave the part it starts in and the region could not be finished.
 void Baker::Edges(int parent, const Shape& region) {
-  int k = 0;
+  std::vector<std::vector<Pt>> loops;
   for (auto& sub : region.subpaths) {
     auto loop = Simplify(Flatten(sub, 1.0), 1.0, true);
-    if (loop.size() < 3) continue;
+    if (loop.size() >= 3) loops.push_back(std::move(loop));
+  }
+  std::vector<std::vector<Pt>> outer, holes;
+  for (size_t i = 0; i < loops.size(); ++i) {
+    int depth = 0;
+    for (size_t j = 0; j < loops.size(); ++j)
+      if (j != i && PolygonContains(loops[j], loops[i].front())) ++depth;
+    (depth % 2 ? holes : outer).push_back(loops[i]);
+  }
+  std::vector<std::vector<Pt>> chains;
+  if (outer.size() > 1) {
+    std::vector<Pt> all;
+    for (auto& l : outer) all.insert(all.end(), l.begin(), l.end());
+    chains.push_back(ConvexHull(all));
+  } else {
+    chains = outer;
+    chains.insert(chains.end(), holes.begin(), holes.end());
+  }
+  int k = 0;
+  for (auto& loop : chains) {
     ojson points = ojson::array();
     for (auto& p : loop) points.push_back(ObjectWriter::Vec2(p));
     points.push_back(ObjectWriter::Vec2(loop.front()));  // closed chain

@@ -69,6 +69,9 @@ std::vector<Pt> Flatten(const Subpath& s, double tolerance);
 // Drops points closer than `tolerance` to the line of their neighbours (Douglas-Peucker).
 std::vector<Pt> Simplify(const std::vector<Pt>& poly, double tolerance, bool closed);
 bool Contains(const Shape& s, Pt p);
+bool PolygonContains(const std::vector<Pt>& poly, Pt p);
+// Counter-clockwise hull (y up) without repeated points.
+std::vector<Pt> ConvexHull(std::vector<Pt> points);
 double SignedArea(const std::vector<Pt>& poly);
 
 // Parses SVG path data ("M 10 10 c ..."); throws std::runtime_error naming the bad token.
