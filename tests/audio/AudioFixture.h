@@ -16,7 +16,6 @@
 #include "../engine/audio/AudioTestSupport.h"
 #include "audio/AudioGlobal.h"
 #include "audio/AudioPlayer.h"
-#include "audio/LevelMusic.h"
 #include "data/DataStatusGame.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -93,7 +92,6 @@ class AudioFixture : public ::testing::Test {
   static void ClearCaches() {
     VXO::Audio::AudioGlobal::Unload();
     DataStatusGame::Unload();
-    LevelMusic::source = nullptr;
     engine::Resources::Clear();
     engine::ClipCache::Clear();
     engine::MixerCache::Clear();
