@@ -41,28 +41,30 @@ Cache& TheCache() {
   return c;
 }
 constexpr size_t kCacheBytes = 48u << 20;
-constexpr size_t kMaxEntryPixels = 1u << 20;
+constexpr size_t kMaxEntryPixels = 4u << 20;  // a full 1080 x 1920 screen fits
 
 uint32_t PackTint(Color t) {
   auto b = [](float v) { return uint32_t(Clamp01(v) * 255 + 0.5f); };
   return b(t.r) | b(t.g) << 8 | b(t.b) << 16 | b(t.a) << 24;
 }
 
-void Prepare(Prepared& p, const Texture& texture, Rect src) {
+// Fills p.pixels with the part [ox, ox + p.width) x [oy, oy + p.height) of the picture scaled to
+// fullW x fullH.
+void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH, int ox, int oy) {
   const int tw = texture.width(), th = texture.height();
   const uint8_t* texels = texture.pixels().data();
   const float m[4] = {float(p.tint & 255) / 255, float((p.tint >> 8) & 255) / 255, float((p.tint >> 16) & 255) / 255,
                       float(p.tint >> 24) / 255};
   std::vector<int> cols(size_t(p.width));
-  const double sx = src.width / p.width, sy = src.height / p.height;
+  const double sx = src.width / fullW, sy = src.height / fullH;
   for (int x = 0; x < p.width; ++x) {
-    double f = (x + 0.5) * sx;
+    double f = (x + ox + 0.5) * sx;
     if (p.mirrorX) f = src.width - f;
     cols[size_t(x)] = std::clamp(int(std::floor(src.x + f)), 0, tw - 1);
   }
   p.pixels.resize(size_t(p.width) * size_t(p.height));
   for (int y = 0; y < p.height; ++y) {
-    double f = (y + 0.5) * sy;
+    double f = (y + oy + 0.5) * sy;
     if (p.mirrorY) f = src.height - f;
     const uint8_t* row = texels + size_t(std::clamp(int(std::floor(src.y + f)), 0, th - 1)) * size_t(tw) * 4;
     uint32_t* out = &p.pixels[size_t(y) * size_t(p.width)];
@@ -77,7 +79,6 @@ void Prepare(Prepared& p, const Texture& texture, Rect src) {
 }
 
 const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
-  if (size_t(w) * size_t(h) > kMaxEntryPixels) return nullptr;
   Cache& c = TheCache();
   int sx = int(std::lround(src.x * 16)), sy = int(std::lround(src.y * 16));
   int sw = int(std::lround(src.width * 16)), sh = int(std::lround(src.height * 16));
@@ -92,7 +93,7 @@ const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint,
     }
   }
   Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame};
-  Prepare(p, texture, src);
+  Prepare(p, texture, src, w, h, 0, 0);
   c.bytes += p.pixels.size() * 4;
   c.entries.push_front(std::move(p));
   while (c.bytes > kCacheBytes && c.entries.size() > 1) {
@@ -150,18 +151,30 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
   int x0 = int(std::ceil(dst.x - 0.5f)), x1 = int(std::ceil(dst.x + dst.width - 0.5f));
   int y0 = int(std::ceil(dst.y - 0.5f)), y1 = int(std::ceil(dst.y + dst.height - 0.5f));
   if (x1 <= x0 || y1 <= y0) return;
-  std::lock_guard lock(TheCache().mutex);
-  const Prepared* p = Find(texture, src, x1 - x0, y1 - y0, tint, mirrorX, mirrorY);
-  if (!p) return;
   SDL_Rect clip;
   SDL_GetClipRect(target, &clip);
   int cx0 = std::max(x0, clip.x), cx1 = std::min(x1, clip.x + clip.w);
   int cy0 = std::max(y0, clip.y), cy1 = std::min(y1, clip.y + clip.h);
   if (cx1 <= cx0 || cy1 <= cy0) return;
+  std::lock_guard lock(TheCache().mutex);
+  const int w = x1 - x0, h = y1 - y0;
+  const Prepared* p = nullptr;
+  Prepared once;
+  int px0 = x0, py0 = y0;
+  if (size_t(w) * size_t(h) <= kMaxEntryPixels) {
+    p = Find(texture, src, w, h, tint, mirrorX, mirrorY);
+  } else {
+    // Too big to keep (a zoomed picture): prepare just the part on screen, for this draw only.
+    once = {&texture, texture.version(), 0, 0, 0, 0, cx1 - cx0, cy1 - cy0, PackTint(tint), mirrorX, mirrorY, {}, 0};
+    Prepare(once, texture, src, w, h, cx0 - x0, cy0 - y0);
+    p = &once;
+    px0 = cx0;
+    py0 = cy0;
+  }
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + cx0;
-    Over(out, &p->pixels[size_t(y - y0) * size_t(p->width) + size_t(cx0 - x0)], cx1 - cx0);
+    Over(out, &p->pixels[size_t(y - py0) * size_t(p->width) + size_t(cx0 - px0)], cx1 - cx0);
   }
 }
 

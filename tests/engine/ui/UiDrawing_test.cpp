@@ -104,6 +104,20 @@ TEST_F(UiDrawing, SpriteTextureMaterialAndAspect) {
   EXPECT_TRUE(Near(Probe(Frame(), {0, 0}), kBlack));
 }
 
+TEST_F(UiDrawing, PicturesFarLargerThanTheScreenStillDraw) {
+  Canvas* c = MakeCanvas("Canvas");
+  // Left half red, right half blue, zoomed to 3000 x 3000 pixels around the screen centre.
+  std::vector<uint8_t> px{255, 0, 0, 255, 0, 0, 255, 255};
+  Image* img = MakeImage("zoomed", c->transform(), {0, 0}, {18000, 18000}, kWhite);
+  img->sprite = Sprite::Create(std::make_shared<Texture>(2, 1, px));
+  PixelImage f = Frame();
+  EXPECT_TRUE(Near(At(f, 80, 160), kRed));
+  EXPECT_TRUE(Near(At(f, 100, 160), kBlue));
+  EXPECT_TRUE(Near(At(f, 0, 0), kRed));
+  img->rectTransform()->SetAnchoredPosition({-4500, 0});  // the halves now meet 125 pixels left of the screen
+  EXPECT_TRUE(Near(At(Frame(), 90, 160), kBlue)) << "the part on screen follows the picture";
+}
+
 TEST_F(UiDrawing, RotatedAndMirroredImages) {
   Canvas* c = MakeCanvas("Canvas");
   Image* bar = MakeImage("bar", c->transform(), {0, 0}, {600, 60}, kRed);
