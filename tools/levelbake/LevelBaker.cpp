@@ -13,7 +13,7 @@ namespace {
 
 const Rgba kWhite{1, 1, 1, 1};
 const Rgba kHintTint{1, 0.93, 0.55, 1};
-constexpr double kBleed = 6;  // regions reach under half of a line so no seam shows
+constexpr double kBleed = 4;  // regions reach under the lines (9 or more wide) so no seam shows
 
 Rgba WithAlpha(Rgba c, double a) {
   c.a = a;
