@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// A UI image draws mainTexture whole over its rectangle; hits are still tested on the sprite.
 struct Material {
   std::shared_ptr<Texture> mainTexture;  // null: the sprite's own texture
   Color color = Color::White();
