@@ -5,7 +5,7 @@
 //   stamping   our stamp against the same brush (nearest sampling, saturating add) drawn by cairo
 //              onto an A8 surface
 //   fill frame one segment of stamps, the measurement and the upload of the changed rectangle
-// Ratios are printed after the table.
+// Ratios are printed after the table, from CPU time (steadier than wall time on a busy machine).
 #include <benchmark/benchmark.h>
 #include <cairo/cairo.h>
 
@@ -203,13 +203,13 @@ BENCHMARK(BM_Stamp_Ours)->ArgsProduct({{256, 512, 1024}, {10, 20}});
 BENCHMARK(BM_Stamp_Cairo)->ArgsProduct({{256, 512, 1024}, {10, 20}});
 BENCHMARK(BM_FillFrame)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
+// Keeps each run's CPU time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ns;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+      if (r.run_type == Run::RT_Iteration) ns[r.benchmark_name()] = r.GetAdjustedCPUTime() * Scale(r.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
   static double Scale(benchmark::TimeUnit u) {

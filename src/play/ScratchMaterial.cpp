@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -82,14 +86,18 @@ void ScratchMaterial::SetInt(std::string_view name, int value) {
   else engine::Log::Warningf("ScratchMaterial '{}': no integer property {}", shader_, name);
 }
 
-int ScratchMaterial::GetInt(std::string_view name) const { return name == kBlendOp ? blendOp_ : 0; }
+int ScratchMaterial::GetInt(std::string_view name) const {
+  return name == kBlendOp && effect_ == ScratchEffect::Brush ? blendOp_ : 0;
+}
 
 void ScratchMaterial::SetFloat(std::string_view name, float value) {
   if (name == kCutOff && effect_ == ScratchEffect::MaskProgressCutOff) cutOff_ = value;
   else engine::Log::Warningf("ScratchMaterial '{}': no float property {}", shader_, name);
 }
 
-float ScratchMaterial::GetFloat(std::string_view name) const { return name == kCutOff ? cutOff_ : 0; }
+float ScratchMaterial::GetFloat(std::string_view name) const {
+  return name == kCutOff && effect_ == ScratchEffect::MaskProgressCutOff ? cutOff_ : 0;
+}
 
 const BrushCoverage& ScratchMaterial::coverage() {
   auto tex = main_ ? main_->texture : nullptr;
@@ -135,19 +143,57 @@ void ScratchMaterial::Refresh() {
   Compose(px0, py0, px1, py1);
 }
 
+namespace {
+// alpha * (255 - m) / 255, rounded: floor(x / 255) is (x + 1 + (x >> 8)) >> 8 for x < 65536.
+inline uint32_t Reveal(uint32_t alpha, uint32_t m) {
+  uint32_t x = alpha * (255u - m) + 127u;
+  return (x + 1 + (x >> 8)) >> 8;
+}
+
+// One row where picture pixel k shows mask texel k.
+void RevealRow(uint8_t* out, const uint8_t* src, const uint8_t* mask, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c127 = _mm_set1_epi32(127),
+                one = _mm_set1_epi32(1), rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; k + 4 <= n; k += 4) {
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k * 4));
+    uint32_t m4;
+    std::memcpy(&m4, mask + k, 4);
+    __m128i m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(m4)), zero), zero);
+    __m128i a = _mm_srli_epi32(px, 24);
+    // Both factors are below 256, so the 16-bit product is the whole 32-bit lane.
+    __m128i x = _mm_add_epi32(_mm_mullo_epi16(a, _mm_sub_epi32(c255, m)), c127);
+    __m128i r = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+    px = _mm_or_si128(_mm_and_si128(px, rgb), _mm_slli_epi32(r, 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * 4), px);
+  }
+#endif
+  for (; k < n; ++k) {
+    std::memcpy(out + k * 4, src + k * 4, 3);
+    out[k * 4 + 3] = uint8_t(Reveal(src[k * 4 + 3], mask[k]));
+  }
+}
+}  // namespace
+
 void ScratchMaterial::Compose(int px0, int py0, int px1, int py1) {
   if (px1 <= px0 || py1 <= py0) return;
   const Texture& src = *main_->texture;
   int w = drawn_->mainTexture->width(), h = drawn_->mainTexture->height();
   int rw = px1 - px0, rh = py1 - py0;
   scratchPixels_.resize(size_t(rw) * size_t(rh) * 4);
-  // Source column and mask column of every output column.
   int sx0 = int(main_->rect.x), sy0 = int(main_->rect.y);
-  sourceColumns_.resize(size_t(rw));
-  maskColumns_.resize(size_t(rw));
-  for (int px = px0; px < px1; ++px) {
-    sourceColumns_[size_t(px - px0)] = std::clamp(sx0 + px, 0, src.width() - 1) * 4;
-    maskColumns_[size_t(px - px0)] = mask_ ? std::min(mask_->width() - 1, int((px + 0.5) * mask_->width() / w)) : 0;
+  // Picture and mask of one size with the sprite inside its texture: rows map one to one.
+  bool direct = mask_ && mask_->width() == w && mask_->height() == h && sx0 >= 0 && sy0 >= 0 &&
+                sx0 + w <= src.width() && sy0 + h <= src.height();
+  if (!direct) {
+    // Source column and mask column of every output column.
+    sourceColumns_.resize(size_t(rw));
+    maskColumns_.resize(size_t(rw));
+    for (int px = px0; px < px1; ++px) {
+      sourceColumns_[size_t(px - px0)] = std::clamp(sx0 + px, 0, src.width() - 1) * 4;
+      maskColumns_[size_t(px - px0)] = mask_ ? std::min(mask_->width() - 1, int((px + 0.5) * mask_->width() / w)) : 0;
+    }
   }
   const auto& sp = src.pixels();
   for (int py = py0; py < py1; ++py) {
@@ -155,17 +201,18 @@ void ScratchMaterial::Compose(int px0, int py0, int px1, int py1) {
     uint8_t* out = &scratchPixels_[size_t(py1 - 1 - py) * size_t(rw) * 4];
     int ty = std::clamp(src.height() - 1 - (sy0 + py), 0, src.height() - 1);
     const uint8_t* row = &sp[size_t(ty) * size_t(src.width()) * 4];
+    if (direct) {
+      RevealRow(out, row + size_t(sx0 + px0) * 4, &mask_->texels()[size_t(py) * size_t(w) + size_t(px0)], rw);
+      continue;
+    }
     const uint8_t* maskRow =
         mask_ ? &mask_->texels()[size_t(std::min(mask_->height() - 1, int((py + 0.5) * mask_->height() / h))) *
                                   size_t(mask_->width())]
               : nullptr;
     for (int k = 0; k < rw; ++k, out += 4) {
       const uint8_t* s = row + sourceColumns_[size_t(k)];
-      unsigned m = maskRow ? maskRow[maskColumns_[size_t(k)]] : 0;
-      out[0] = s[0];
-      out[1] = s[1];
-      out[2] = s[2];
-      out[3] = uint8_t((s[3] * (255u - m) + 127) / 255);
+      std::memcpy(out, s, 3);
+      out[3] = uint8_t(Reveal(s[3], maskRow ? maskRow[maskColumns_[size_t(k)]] : 0));
     }
   }
   drawn_->mainTexture->Update({px0, h - py1, rw, rh}, scratchPixels_.data(), rw * 4);
