@@ -113,9 +113,14 @@ Audio* AudioPlayer::GetAvailableAudio(bool isSound) {
   }
   Audio* aud = listAvailableAud_.front();
   listAvailableAud_.erase(listAvailableAud_.begin());
+  // A source taken off the player from outside is replaced, so a voice always has one.
+  if (!aud->Source()) {
+    aud->source = gameObject()->AddComponent<engine::AudioSource>();
+    aud->source->playOnAwake = false;
+  }
   size_t group = isSound ? 0 : 1;
-  if (engine::AudioSource* s = aud->Source())
-    s->outputAudioMixerGroup = group < audioMixerGroups.size() ? audioMixerGroups[group] : engine::AudioMixerGroupRef{};
+  aud->Source()->outputAudioMixerGroup =
+      group < audioMixerGroups.size() ? audioMixerGroups[group] : engine::AudioMixerGroupRef{};
   return aud;
 }
 

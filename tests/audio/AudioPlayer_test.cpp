@@ -179,6 +179,17 @@ TEST_F(AudioPlayerTest, SoundsAndMusicGoToTheirOwnGroupsWhoseVolumeIsSetInDecibe
   EXPECT_NEAR(device->Find(Kind::Volume, "pop").back().volume, 0.5f, 1e-4);
 }
 
+TEST_F(AudioPlayerTest, AnIdleVoiceWhoseSourceWasDestroyedGetsANewOne) {
+  player->PlaySound(Clip("pop"));
+  player->StopSoundList();
+  ASSERT_EQ(player->listAvailableAud().size(), 1u);
+  h->world().Destroy(player->listAvailableAud()[0]->Source());
+  h->Step();
+  player->PlaySound(Clip("chime"));
+  EXPECT_TRUE(IsPlaying("chime"));
+  EXPECT_EQ(player->VoiceCount(), 1u);
+}
+
 struct ExitCase {
   bool stopSound, stopMusic;
 };
