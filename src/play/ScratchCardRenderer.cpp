@@ -16,11 +16,16 @@ ScratchCardRenderer::ScratchCardRenderer(ScratchCard* card)
 
 void ScratchCardRenderer::CreateRenderTexture() {
   int q = scratchCard->QualityDivisor();
-  int w = int(imageSize.x / float(q)), h = int(imageSize.y / float(q));
-  if (w < 1 || h < 1)
-    engine::Log::Warningf("ScratchCardRenderer: image {}x{} at quality {} gives no mask texels", imageSize.x,
-                          imageSize.y, q);
-  auto mask = std::make_shared<ScratchMask>(w, h);
+  // Sizes come from scene data: keep the mask between 1 and kMaxMaskSize texels a side.
+  auto texels = [&](float v) {
+    float t = v / float(q);
+    if (!(t >= 1) || t > float(kMaxMaskSize)) {
+      engine::Log::Warningf("ScratchCardRenderer: image size {} at quality {} is out of range; mask side clamped", v, q);
+      return t > float(kMaxMaskSize) ? kMaxMaskSize : 1;
+    }
+    return int(t);
+  };
+  auto mask = std::make_shared<ScratchMask>(texels(imageSize.x), texels(imageSize.y));
   scratchCard->RenderTexture = mask;
   if (auto& surface = scratchCard->ScratchSurface) surface->SetMask(MaskTexProperty, mask);
   if (auto& progress = scratchCard->Progress) {

@@ -18,6 +18,7 @@ class ScratchCardRenderer {
   static constexpr const char* SourceTexProperty = "_SourceTex";
   // Longer segments (in image pixels) are dropped rather than walked stamp by stamp.
   static constexpr float kMaxSegmentLength = 1e6f;
+  static constexpr int kMaxMaskSize = 8192;
 
   explicit ScratchCardRenderer(ScratchCard* card);
 

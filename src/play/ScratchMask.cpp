@@ -109,8 +109,11 @@ void ScratchMask::StampSpan(Rect r, const BrushCoverage& brush) {
   // Texel i is covered when its centre i + 0.5 lies in [x0, x1) (mask texels).
   double x0 = double(r.x) * width_, x1 = double(r.x + r.width) * width_;
   double y0 = double(r.y) * height_, y1 = double(r.y + r.height) * height_;
-  int i0 = std::max(0, int(std::ceil(x0 - 0.5))), i1 = std::min(width_, int(std::ceil(x1 - 0.5)));
-  int j0 = std::max(0, int(std::ceil(y0 - 0.5))), j1 = std::min(height_, int(std::ceil(y1 - 0.5)));
+  if (!(x1 > x0) || !(y1 > y0)) return;  // also refuses NaN
+  // Clamped before converting, so a huge brush cannot overflow the texel indices.
+  auto first = [](double e, int size) { return int(std::ceil(std::clamp(e, -1.0, size + 1.0) - 0.5)); };
+  int i0 = std::max(0, first(x0, width_)), i1 = std::min(width_, first(x1, width_));
+  int j0 = std::max(0, first(y0, height_)), j1 = std::min(height_, first(y1, height_));
   if (i1 <= i0 || j1 <= j0) return;
   double su = brush.width / (x1 - x0), sv = brush.height / (y1 - y0);
   const int n = i1 - i0;

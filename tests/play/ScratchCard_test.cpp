@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,26 @@ TEST_F(RevealFixture, FailuresAreLoggedAndLeaveTheSurfaceAlone) {
   card->Init();
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Can't find Renderer or RectTransform Component!"));
   EXPECT_EQ(card->imageSize, size);
+}
+
+TEST_F(RevealFixture, OutlandishSizesFromSceneDataAreClampedNotTrusted) {
+  surfaceObj->rectTransform()->SetSizeDelta({1e9f, std::nanf("")});
+  PrepareStep();
+  EXPECT_EQ(card->RenderTexture->width(), ScratchCardRenderer::kMaxMaskSize);
+  EXPECT_EQ(card->RenderTexture->height(), 1);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "out of range"));
+
+  surfaceObj->rectTransform()->SetSizeDelta({100, 100});
+  PrepareStep();
+  // A brush so large its corner sits on the image's: the whole mask, no overflow.
+  card->BrushScale = {1e30f, 1e30f};
+  card->ScratchHole({2e30f, 2e30f});
+  EXPECT_EQ(card->RenderTexture->Share(), 0.0f);
+  // A segment to a point at infinity is dropped.
+  card->FillInstantly();
+  card->BrushScale = {1, 1};
+  card->ScratchLine({50, 50}, {INFINITY, 50});
+  EXPECT_EQ(card->RenderTexture->Share(), 1.0f);
 }
 
 }  // namespace
