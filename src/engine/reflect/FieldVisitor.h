@@ -9,11 +9,13 @@
 // member, std::vector of any of these, and types with a VisitField(FieldVisitor&, name) member
 // (sprites, clips and asset references describe themselves that way).
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -85,6 +87,10 @@ class FieldVisitor {
   virtual void List(const char* name, ListSlot& l) = 0;
   virtual void Record(const char* name, RecordSlot& r) = 0;
   virtual void Asset(const char* name, AssetSlot& a) = 0;
+  // A read integer does not fit its field; the field keeps its value.
+  virtual void OutOfRange(const char* name, int64_t v) {
+    Log::Errorf("field '{}': {} does not fit; kept its value", name ? name : "", v);
+  }
 
   template <class T> void operator()(const char* name, T& value);
 };
@@ -134,7 +140,13 @@ template <class T> void FieldVisitor::operator()(const char* name, T& value) {
   } else if constexpr (std::is_integral_v<T>) {
     int64_t tmp = int64_t(value);
     Value(name, tmp);
-    value = T(tmp);
+    // A value the field cannot hold keeps the old one rather than wrapping around.
+    if (tmp < int64_t(std::numeric_limits<T>::min()) ||
+        (std::is_unsigned_v<T> ? uint64_t(tmp) > uint64_t(std::numeric_limits<T>::max())
+                               : tmp > int64_t(std::numeric_limits<T>::max())))
+      OutOfRange(name, tmp);
+    else
+      value = T(tmp);
   } else if constexpr (std::is_same_v<T, float>) {
     Value(name, value);
   } else if constexpr (std::is_floating_point_v<T>) {

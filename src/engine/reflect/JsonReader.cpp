@@ -58,6 +58,10 @@ void JsonReader::Value(const char* name, bool& v) {
   else WrongType(name, "true or false", *j);
 }
 
+void JsonReader::OutOfRange(const char* name, int64_t v) {
+  Problem(name, fmt::format("{} does not fit the field; skipped", v));
+}
+
 void JsonReader::Value(const char* name, int64_t& v) {
   const json* j = Find(name);
   if (!j) return;

@@ -40,6 +40,7 @@ class JsonReader final : public FieldVisitor {
   void List(const char* name, ListSlot& l) override;
   void Record(const char* name, RecordSlot& r) override;
   void Asset(const char* name, AssetSlot& a) override;
+  void OutOfRange(const char* name, int64_t v) override;
 
  private:
   struct Frame {

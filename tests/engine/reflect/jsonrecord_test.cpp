@@ -153,7 +153,8 @@ TEST(JsonRecord, MissingKeysKeepDefaultsWrongTypesAndUnknownKeysAreLoggedAndSkip
 TEST(JsonRecord, NumbersOfTheWrongKindOrRangeAreSkipped) {
   struct Case { const char* text; int expected; };
   for (Case c : {Case{R"({"count":3.0})", 3}, Case{R"({"count":3.5})", 1}, Case{R"({"count":true})", 1},
-                 Case{R"({"count":18446744073709551615})", 1}, Case{R"({"count":-8})", -8}}) {
+                 Case{R"({"count":18446744073709551615})", 1}, Case{R"({"count":-8})", -8},
+                 Case{R"({"count":4294967301})", 1}, Case{R"({"count":-2147483649})", 1}}) {
     Record r;
     ASSERT_TRUE(JsonRecord::Read(c.text, r));
     EXPECT_EQ(r.count, c.expected) << c.text;
