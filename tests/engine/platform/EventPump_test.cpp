@@ -71,6 +71,17 @@ TEST_F(EventPumpTest, GameAreaIsLetterboxedAndPointsAreBottomLeftPixels) {
   EXPECT_EQ(tr, Vec2(506, 900));
 }
 
+TEST_F(EventPumpTest, ResizingKeepsThePortraitAreaAndTellsTheGame) {
+  int resized = 0;
+  pump->onResize = [&] { ++resized; };
+  SDL_SetWindowSize(window->sdlWindow(), 1000, 500);
+  pump->Pump();
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(Screen::height(), 500);
+  EXPECT_EQ(Screen::width(), 281);
+  EXPECT_EQ(window->gameArea().x, (1000 - 281) / 2);
+}
+
 TEST_F(EventPumpTest, MouseDrivesThePrimaryPointerAndFingerZero) {
   auto& in = world.GetSystem<InputSystem>();
   Mouse(SDL_MOUSEBUTTONDOWN, 97 + 100, 800);

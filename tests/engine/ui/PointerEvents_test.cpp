@@ -22,7 +22,8 @@ class PointerEvents : public UiFixture {
         {PointerEventType::PointerDown, "down"}, {PointerEventType::PointerUp, "up"},
         {PointerEventType::PointerClick, "click"}, {PointerEventType::BeginDrag, "begindrag"},
         {PointerEventType::Drag, "drag"}, {PointerEventType::EndDrag, "enddrag"},
-        {PointerEventType::PointerEnter, "enter"}, {PointerEventType::PointerExit, "exit"}};
+        {PointerEventType::PointerEnter, "enter"}, {PointerEventType::PointerExit, "exit"},
+        {PointerEventType::Move, "move"}};
     for (auto [kind, label] : kinds)
       relay->AddListener(kind, [this, name, l = std::string(label)](const PointerEventData&) {
         events.push_back(name + ":" + l);
@@ -253,9 +254,12 @@ TEST_F(PointerEvents, PointerOverUiAndHoverEnterExit) {
   h.MoveTo(Px({0, 0}));
   h.Step();
   EXPECT_TRUE(es.IsPointerOverGameObject());
+  h.MoveTo(Px({30, 0}));
+  h.Step();
+  h.Step();  // standing still is no move
   h.MoveTo(Px({0, 800}));
   h.Step();
-  EXPECT_EQ(Pressed({"enter", "exit"}), (V{"A:enter", "A:exit"}));
+  EXPECT_EQ(Pressed({"enter", "exit", "move"}), (V{"A:enter", "A:move", "A:exit"}));
 }
 
 }  // namespace engine::test
