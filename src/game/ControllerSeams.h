@@ -1,0 +1,36 @@
+#pragma once
+// The game controller's calls into classes that are not written yet: the panel presenter
+// (UIManager), the album (SaveImageLevelManager), the tutorial pointer (TutorialManager) and the
+// game sounds (AudioManager). Each
+// entry stands at the place the controller makes that call; the class that arrives later sets its
+// entry (or the call site is pointed at the class itself). An unset entry does nothing, and an
+// unset album flag reports nothing to wait for, since no album exists to load.
+#include <functional>
+
+struct ControllerSeams {
+  // UIManager
+  std::function<void(bool)> SetTapToStartActive;            // UIManager.Ins.TapToStart
+  std::function<void()> ShowTapToStart;                     // UIManager.ShowTapToStart
+  std::function<void(bool)> SetProgressFillColorTxtActive;  // UIManager.Ins.progressFillColorTxt
+  std::function<void(bool)> SetNavigationPanelActive;       // UIManager.Ins.NavigationPanel
+  std::function<void()> ShowCommingSoonPanel;  // activate CommingSoonPanel, fade its group to 1 in 0.3 s
+  std::function<void()> HideCompletePanel;
+  std::function<void()> CloseGalley;
+  std::function<void()> CloseBlurRollBackTutorial;
+  // SaveImageLevelManager
+  std::function<bool()> IsLoadGalleyComplete;      // SaveImageLevelManager.instance.isLoadGalleyComplete
+  std::function<void(bool)> SetAlbumLeftBtnActive;  // SaveImageLevelManager.instance.LeftBtn
+  // TutorialManager
+  std::function<void()> StopTutorial;  // TutorialManager.Stop
+  // AudioManager
+  std::function<void()> PlayLevelCompleteSound;  // PlaySoundSFX(LevelComplete)
+  std::function<void()> StopPlayMusic;
+  std::function<void()> StopPlayVfx;
+
+  static ControllerSeams& Get() {
+    static ControllerSeams seams;
+    return seams;
+  }
+  // Every entry unset again.
+  static void Reset() { Get() = ControllerSeams{}; }
+};

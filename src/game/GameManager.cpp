@@ -1,0 +1,402 @@
+#include "game/GameManager.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "common/util/InternetManager.h"
+#include "data/DataManager.h"
+#include "data/DataStatusGame.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Vibration.h"
+#include "engine/reflect/Registry.h"
+#include "engine/tween/Tween.h"
+#include "game/ControllerSeams.h"
+#include "game/DataLevel.h"
+
+ENGINE_COMPONENT(GameManager);
+
+namespace {
+
+template <class F, class... A> void Call(const F& seam, A... args) {
+  if (seam) seam(args...);
+}
+
+void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
+  if (t) t->gameObject()->SetActive(on);
+}
+
+LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+}  // namespace
+
+void GameManager::Awake() {
+  Ins = this;
+  // The application loop already caps the frame rate at 60; only the first finger is seen.
+  engine::Input::SetMultiTouchEnabled(false);
+}
+
+void GameManager::Start() {
+  IsGameStart = false;
+  HadShowTutorialRollBack = false;
+  canShowAdsInter = true;
+  isSuccessReward = false;
+  CountDownTimeShowAds = 35;
+  DoneBtn.SetActive(false);
+  StartRoutine("CheckLoadedLevel", CheckLoadedLevel());
+  Record().CountNumberOpenApp() += 1;
+  if (PointWidthLine1 && PointWidthLine2) {
+    engine::Vec3 a = PointWidthLine1->position(), b = PointWidthLine2->position();
+    WidthLineRender = engine::Vec2{a.x - b.x, a.y - b.y}.Length();
+  }
+}
+
+engine::Routine GameManager::CheckLoadedLevel() {
+  bool warned = false;
+  while (true) {
+    const ControllerSeams& seams = ControllerSeams::Get();
+    bool galley = !seams.IsLoadGalleyComplete || seams.IsLoadGalleyComplete();
+    DataManager* data = DataManager::Ins.get();
+    if (data && data->IsLoadLevelComplete && galley) break;
+    if (!data && !warned) {
+      engine::Log::Warning("GameManager: no DataManager in the scene yet; the level waits for it");
+      warned = true;
+    }
+    co_await engine::SecondsRealtime{0.2f};
+  }
+  InitValue();
+}
+
+void GameManager::InitValue() {
+  LocalData& data = Record();
+  DataLevel* catalogue = DataLevel::Ins();
+  const size_t levels = catalogue ? catalogue->Level.size() : 0;
+  auto& played = data.IDLevelHadPlayed();
+  // A player who had finished every level and has received new ones continues after the last.
+  if (played.size() < levels) {
+    if (data.CompleteAllLevel()) data.IDCurrentLevel() = played.empty() ? 0 : played.back() + 1;
+    data.CompleteAllLevel() = false;
+  }
+
+  CanVibrate = true;
+  HadPenfillColorPress = false;
+  for (auto& pen : SkinPenOutline) pen.SetActive(false);
+  for (auto& pen : SkinPenFillColor) SetActive(pen, false);
+  IsPressUIButton = false;
+
+  const ControllerSeams& seams = ControllerSeams::Get();
+  if (data.CompleteAllLevel()) {
+    Call(seams.SetAlbumLeftBtnActive, false);
+    Call(seams.SetProgressFillColorTxtActive, false);
+    SelectSkinPens();
+    HideLevelChrome();
+    LoadDataSkin();
+    return;
+  }
+  Call(seams.SetTapToStartActive, false);
+  if (catalogue && data.IDCurrentLevel() <= catalogue->LastLevelIndex()) SpawnLevel(data.IDCurrentLevel());
+  _level = data.IDCurrentLevel();
+  SelectSkinPens();
+  LoadDataSkin();
+  HideLevelChrome();
+  Call(seams.SetProgressFillColorTxtActive, false);
+}
+
+void GameManager::SelectSkinPens() {
+  const int32_t skin = Record().IDCurrentPenSkin();
+  if (skin < 0 || size_t(skin) >= SkinPenOutline.size() || size_t(skin) >= SkinPenFillColor.size()) {
+    if (!SkinPenOutline.empty() || !SkinPenFillColor.empty())
+      engine::Log::Warningf("GameManager: the stored pen skin {} is not in the scene; no pen selected", skin);
+    PenDrawOutline.reset();
+    PenFillColor.reset();
+    return;
+  }
+  PenDrawOutline = SkinPenOutline[size_t(skin)];
+  PenFillColor = SkinPenFillColor[size_t(skin)];
+}
+
+void GameManager::HideLevelChrome() {
+  DoneBtn.SetActive(false);
+  PenDrawOutline.SetActive(false);
+  SetActive(PenFillColor, false);
+  SetActive(StartDrawLine, false);
+  SetActive(EndDrawLine, false);
+  IsShowSetting = false;
+}
+
+void GameManager::SpawnLevel(int32_t IDLevel) {
+  DataLevel* catalogue = DataLevel::Ins();
+  if (!catalogue || IDLevel < 0 || IDLevel > catalogue->LastLevelIndex()) {
+    engine::Log::Warningf("GameManager: level {} is not in the catalogue ({} levels); nothing spawned", IDLevel,
+                          catalogue ? catalogue->Level.size() : 0);
+    return;
+  }
+  SpawnLevelAsset(catalogue->Level[size_t(IDLevel)]);
+}
+
+void GameManager::SpawnLevelAsset(engine::AssetReference& level) { Spawn(level, SpawnKind::Progression); }
+void GameManager::SpawnLevelFromGalley(engine::AssetReference& level) { Spawn(level, SpawnKind::Galley); }
+
+void GameManager::Spawn(engine::AssetReference& level, SpawnKind kind) {
+  const uint64_t request = ++spawnRequest_;
+  const engine::AssetLoadHandle& loaded = level.OperationHandle();
+  if (loaded.valid()) {
+    auto result = loaded.result();
+    if (result && result->RootHasComponent("LevelManager")) return CompleteSpawn(*result, kind);
+    // An album replay waits for a load already under way rather than asking twice; one that
+    // failed is asked for again.
+    if (kind == SpawnKind::Galley && !(loaded.isDone() && loaded.status() == engine::AsyncStatus::Failed)) return;
+  }
+  engine::Ref<GameManager> self(this);
+  level.LoadAssetAsync().OnCompleted([self, request, kind](const engine::AssetLoadHandle& h) {
+    if (!self || self->spawnRequest_ != request) return;
+    if (h.status() != engine::AsyncStatus::Succeeded || !h.result()) return;
+    self->CompleteSpawn(*h.result(), kind);
+  });
+}
+
+void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
+  engine::Object* instance = level.Instantiate(world(), Parent_Level.get());
+  LevelManager* manager = instance ? instance->GetComponent<LevelManager>() : nullptr;
+  if (!manager) {
+    engine::Log::Errorf("GameManager: template '{}' has no LevelManager at its root; not spawned", level.path());
+    if (instance) world().Destroy(instance);
+    return;
+  }
+  _idCurrentLevel = manager;
+  if (kind == SpawnKind::Progression) {
+    Record().IDCurrentLevel() = manager->IDLevel;
+    if (manager->IDLevel == 0) {
+      Call(ControllerSeams::Get().ShowTapToStart);
+      if (engine::Object* pen = PenDrawOutline.gameObject()) pen->transform()->SetEulerAngles({0, 0, -25});
+    }
+    return;
+  }
+  isLevelRetryFromGalley = true;
+  ColorUnlockRewardAds.clear();
+  PenDrawOutline.SetActive(true);
+  _isDrawOutline = true;
+  CanFillColor = false;
+  idLevelFromGalley = manager->IDLevel;
+}
+
+void GameManager::Teardown() {
+  ++spawnRequest_;  // a load still under way belongs to the level being left
+  if (ChooseColorPanel) ChooseColorPanel->transform()->SetLocalPosition({0, -1500, 0});
+  _isDrawOutline = false;
+  CanFillColor = false;
+  PenDrawOutline.SetActive(false);
+  SetActive(PenFillColor, false);
+  DoneBtn.SetActive(false);
+  const ControllerSeams& seams = ControllerSeams::Get();
+  Call(seams.SetProgressFillColorTxtActive, false);
+  SetActive(StartDrawLine, false);
+  SetActive(EndDrawLine, false);
+  Call(seams.SetNavigationPanelActive, false);
+  ResetCard();
+  if (LevelManager* current = _idCurrentLevel.get()) world().Destroy(current->gameObject());
+  _idCurrentLevel.reset();
+}
+
+void GameManager::ChangeLevels() {
+  DataLevel* catalogue = DataLevel::Ins();
+  const int32_t last = catalogue ? catalogue->LastLevelIndex() : -1;
+  if (_level > last) {
+    if (DataManager* data = DataManager::Ins.get()) data->SaveStatusCompleteAllLevel();
+    else engine::Log::Warning("GameManager: no DataManager; finishing every level is not stored");
+    Call(ControllerSeams::Get().ShowCommingSoonPanel);
+    Call(ControllerSeams::Get().StopPlayMusic);
+    Call(ControllerSeams::Get().StopPlayVfx);
+  } else {
+    engine::Tween::KillAll();
+    Teardown();
+    SpawnLevel(_level);
+    PenDrawOutline.SetActive(true);
+    _isDrawOutline = true;
+    CanFillColor = false;
+  }
+  FreeRam();
+}
+
+void GameManager::LoadLevelFromGalley(int32_t Idlevel) {
+  const ControllerSeams& seams = ControllerSeams::Get();
+  Call(seams.SetTapToStartActive, false);
+  Call(seams.CloseGalley);
+  Teardown();
+  Call(seams.HideCompletePanel);
+  DataLevel* catalogue = DataLevel::Ins();
+  if (catalogue && Idlevel >= 0 && Idlevel <= catalogue->LastLevelIndex())
+    SpawnLevelFromGalley(catalogue->Level[size_t(Idlevel)]);
+  else
+    engine::Log::Warningf("GameManager: album level {} is not in the catalogue; nothing opened", Idlevel);
+  FreeRam();
+}
+
+int32_t GameManager::ParseLevelNumber(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  if (b < e && text[b] == '+') ++b;  // from_chars takes '-' but not '+'
+  int32_t n = 0;
+  auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, n);
+  if (b == e || ec != std::errc() || end != text.data() + e) return 0;
+  return n;
+}
+
+void GameManager::ChangeLevel() {
+  const ControllerSeams& seams = ControllerSeams::Get();
+  Call(seams.StopTutorial);
+  engine::Log::Info("sdsd");
+  const int32_t n = inputField ? ParseLevelNumber(inputField->text) : 0;
+  engine::Tween::KillAll();
+  Teardown();
+  Call(seams.HideCompletePanel);
+  Call(seams.CloseBlurRollBackTutorial);
+
+  DataLevel* catalogue = DataLevel::Ins();
+  const int32_t levels = catalogue ? int32_t(catalogue->Level.size()) : 0;
+  if (n < 1 || n > levels) {
+    StopRoutine("ShowWarning");  // a second warning shows its full time
+    StartRoutine("ShowWarning", ShowWarning());
+    return;
+  }
+  _level = n - 1;
+  SpawnLevel(_level);
+  if (inputField) inputField->text.clear();
+  LocalData& data = Record();
+  data.IDLevelHadPlayed().clear();
+  DataManager* manager = DataManager::Ins.get();
+  if (_level >= 1 && manager) {
+    for (int32_t i = 0; i < _level; ++i) manager->SaveLevelComplete(i, i);
+    manager->SaveLevelComplete(_level, _level - 1);
+  } else {
+    if (_level >= 1) engine::Log::Warning("GameManager: no DataManager; the earlier levels are not marked");
+    data.IDLevelHadPlayed().clear();
+    data.IDCurrentLevel() = 0;
+  }
+  PenDrawOutline.SetActive(true);
+  _isDrawOutline = true;
+  CanFillColor = false;
+  FreeRam();
+}
+
+engine::Routine GameManager::ShowWarning() {
+  if (WarningPanel) WarningPanel->SetActive(true);
+  co_await engine::SecondsRealtime{2.0f};
+  if (WarningPanel) WarningPanel->SetActive(false);
+}
+
+void GameManager::Reload() {
+  engine::Tween::KillAll();
+  world().LoadScene("SampleScene");
+}
+
+void GameManager::RollBack() {
+  if (LevelManager* level = _idCurrentLevel.get()) level->RollBackAction();
+}
+
+void GameManager::ResetCard() {
+  if (ScratchCard* card = Card.get()) {
+    card->InputEnabled = false;
+    card->MainCamera.reset();
+    card->Surface.reset();
+    card->Eraser.reset();
+    card->Progress.reset();
+    card->ScratchSurface.reset();
+    card->RenderTexture.reset();
+  }
+  if (ScratchCardManager* scratch = Scratch.get()) {
+    scratch->gameObject()->SetActive(false);
+    scratch->ScratchSurfaceSprite = {};
+    scratch->ImageCard.reset();
+  }
+  if (Eraseprocess) Eraseprocess->ResetProgress();
+}
+
+void GameManager::VibrateDevice() {
+  if (!CanVibrate) return;
+  if (Virbra) Virbra->TapPopVibrate();
+  else engine::Vibration::Pop();  // a scene without the plugin's object still vibrates
+}
+
+void GameManager::PlayEffectComplete() {
+  if (Firework1) Firework1->Play();
+  if (Firework2) Firework2->Play();
+  Call(ControllerSeams::Get().PlayLevelCompleteSound);
+}
+
+void GameManager::FreeRam() { engine::Resources::UnloadUnusedAssets(); }
+
+bool GameManager::CanShowAds() const { return Record().IDLevelHadPlayed().size() > 1; }
+
+bool GameManager::InternetAvailable() const { return VXO::Common::InternetManager::IsInternetAvailable(); }
+
+void GameManager::ShowOpenAds() {
+  int32_t& opened = Record().CountNumberOpenApp();
+  if (opened != 3) return;
+  engine::Log::Info("Show Open Ads ");
+  opened = 0;
+}
+
+void GameManager::ShowPanelChooseColor() {}
+void GameManager::HidePanelChooseColor() {}
+void GameManager::SetButtonColor() {}
+void GameManager::LoadDataSkin() {}
+
+void GameManager::Fields(engine::FieldVisitor& v) {
+  v("Eraseprocess", Eraseprocess);
+  v("Scratch", Scratch);
+  v("Card", Card);
+  v("Virbra", Virbra);
+  v("ChooseColorPanel", ChooseColorPanel);
+  v("ButtonColors", ButtonColors);
+  v("SkinPenOutline", SkinPenOutline);
+  v("SkinPenFillColor", SkinPenFillColor);
+  v("PenSkinCanReceive", PenSkinCanReceive);
+  v("PenDrawOutline", PenDrawOutline);
+  v("PenFillColor", PenFillColor);
+  v("StartDrawLine", StartDrawLine);
+  v("EndDrawLine", EndDrawLine);
+  v("BrushDrawPenScale", BrushDrawPenScale);
+  v("BrushPenFillColorScale", BrushPenFillColorScale);
+  v("DoneBtn", DoneBtn);
+  v("DoneBtnGalleyBonus", DoneBtnGalleyBonus);
+  v("inputField", inputField);
+  v("Parent_Level", Parent_Level);
+  v("WarningPanel", WarningPanel);
+  v("RollBackBtn", RollBackBtn);
+  v("SettingBtn", SettingBtn);
+  v("PenSkinBtn", PenSkinBtn);
+  v("_idCurrentLevel", _idCurrentLevel);
+  v("_idCurrentLevelBonus", _idCurrentLevelBonus);
+  v("EffectParticle", EffectParticle);
+  v("LimitPosPressPenDrawOutLine", LimitPosPressPenDrawOutLine);
+  v("LimitPosPressPenDrawOutLine2", LimitPosPressPenDrawOutLine2);
+  v("Firework1", Firework1);
+  v("Firework2", Firework2);
+  v("PointWidthLine1", PointWidthLine1);
+  v("PointWidthLine2", PointWidthLine2);
+  v("WidthLineRender", WidthLineRender);
+  v("_isDrawOutline", _isDrawOutline);
+  v("CanFillColor", CanFillColor);
+  v("_level", _level);
+  v("CanVibrate", CanVibrate);
+  v("HadPenfillColorPress", HadPenfillColorPress);
+  v("IsShowSetting", IsShowSetting);
+  v("IsPressUIButton", IsPressUIButton);
+  v("IsGameStart", IsGameStart);
+  v("HadShowTutorialRollBack", HadShowTutorialRollBack);
+  v("isTrackingPressPen", isTrackingPressPen);
+  v("CountDownTimeShowAds", CountDownTimeShowAds);
+  v("canShowAdsInter", canShowAdsInter);
+  v("isLevelRetryFromGalley", isLevelRetryFromGalley);
+  v("idLevelFromGalley", idLevelFromGalley);
+  v("isSuccessReward", isSuccessReward);
+  v("EffectText", EffectText);
+  v("ColorUnlockRewardAds", ColorUnlockRewardAds);
+  v("IsAutoPenFillColor", IsAutoPenFillColor);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The game controller of the game scene, reached through Ins. It holds the scene objects every
+// level shares (the reveal surface, the pens of every skin, the outline markers, the palette, the
+// done buttons), the level instance now loaded, and the flags through which pens, buttons and
+// panels coordinate. It loads the current level once the scene has loaded, switches levels, opens
+// album replays, runs the level jump tool, and forwards undo, vibration and the completion effect.
+//
+// A level spawn is asynchronous when the template is not in memory yet. Only the latest spawn
+// request counts: a load that finishes after a newer request, or after the level was left, builds
+// nothing, so a level switch during a load never leaves two levels on screen.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/AssetReference.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/InputField.h"
+#include "game/ComponentRef.h"
+#include "game/DeviceVibration.h"
+#include "play/EraseProgress.h"
+#include "play/LevelManager.h"
+#include "play/ScratchCard.h"
+#include "play/ScratchCardManager.h"
+
+struct ColorHash {
+  size_t operator()(const engine::Color& c) const {
+    size_t h = 0;
+    for (float f : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>()(f);
+    return h;
+  }
+};
+
+class GameManager : public engine::Component {
+ public:
+  static inline engine::Ref<GameManager> Ins;
+
+  engine::Ref<EraseProgress> Eraseprocess;
+  engine::Ref<ScratchCardManager> Scratch;
+  engine::Ref<ScratchCard> Card;
+  engine::Ref<DeviceVibration> Virbra;
+  engine::Ref<engine::Object> ChooseColorPanel;
+  std::vector<ComponentRef<"ButtonChooseColor">> ButtonColors;
+  std::unordered_map<engine::Ref<engine::Component>, engine::Ref<engine::Object>> checkDuplicateSetButtonColor;
+  std::unordered_map<engine::Color, engine::Ref<engine::Object>, ColorHash> checkDuplicateColor;
+  std::vector<ComponentRef<"PenOutline">> SkinPenOutline;
+  std::vector<engine::Ref<engine::Transform>> SkinPenFillColor;
+  std::vector<ComponentRef<"PenReceive">> PenSkinCanReceive;
+  ComponentRef<"PenOutline"> PenDrawOutline;
+  engine::Ref<engine::Transform> PenFillColor;
+  engine::Ref<engine::Transform> StartDrawLine;
+  engine::Ref<engine::Transform> EndDrawLine;
+  float BrushDrawPenScale = 1;
+  float BrushPenFillColorScale = 1;
+  ComponentRef<"DoneButton"> DoneBtn;
+  ComponentRef<"DoneButtonGalleyBonus"> DoneBtnGalleyBonus;
+  engine::Ref<engine::InputField> inputField;
+  engine::Ref<engine::Transform> Parent_Level;
+  engine::Ref<engine::Object> WarningPanel;
+  ComponentRef<"UIButton"> RollBackBtn, SettingBtn, PenSkinBtn;
+  engine::Ref<LevelManager> _idCurrentLevel;
+  ComponentRef<"LevelBonusManger"> _idCurrentLevelBonus;
+  engine::AssetReference EffectParticle;
+  engine::Ref<engine::Transform> LimitPosPressPenDrawOutLine, LimitPosPressPenDrawOutLine2;
+  engine::Ref<engine::ParticleSystem> Firework1, Firework2;
+  engine::Ref<engine::Transform> PointWidthLine1, PointWidthLine2;
+  float WidthLineRender = 0;
+  bool _isDrawOutline = false;
+  bool CanFillColor = false;
+  int32_t _level = 0;
+  bool CanVibrate = true;
+  bool HadPenfillColorPress = false;
+  bool IsShowSetting = false;
+  bool IsPressUIButton = false;
+  bool IsGameStart = false;
+  bool HadShowTutorialRollBack = false;
+  bool isTrackingPressPen = false;
+  int32_t CountDownTimeShowAds = 0;
+  bool canShowAdsInter = false;
+  bool isLevelRetryFromGalley = false;
+  int32_t idLevelFromGalley = 0;
+  bool isSuccessReward = false;
+  std::vector<engine::AssetReference> EffectText;
+  std::vector<engine::Color> ColorUnlockRewardAds;
+  bool IsAutoPenFillColor = false;
+
+  LevelManager* IDCurrentLevel() const { return _idCurrentLevel.get(); }
+  engine::Component* IdCurrentLevelBonus() const { return _idCurrentLevelBonus.get(); }
+  bool IsDrawOutline() const { return _isDrawOutline; }
+  int32_t& Level() { return _level; }
+  bool& CanShowAdsInter() { return canShowAdsInter; }
+  bool& IsLevelRetryFromGalley() { return isLevelRetryFromGalley; }
+  int32_t& IdLevelFromGalley() { return idLevelFromGalley; }
+  bool& IsSuccessReward() { return isSuccessReward; }
+
+  void Awake() override;
+  void Start() override;
+  void Fields(engine::FieldVisitor& v) override;
+
+  void InitValue();
+  void SpawnLevel(int32_t IDLevel);
+  void SpawnLevelAsset(engine::AssetReference& level);
+  void SpawnLevelFromGalley(engine::AssetReference& level);
+  void ChangeLevels();
+  void LoadLevelFromGalley(int32_t Idlevel);
+  void ChangeLevel();
+  void Reload();
+  void RollBack();
+  void ResetCard();
+  void VibrateDevice();
+  void PlayEffectComplete();
+  void FreeRam();
+  bool CanShowAds() const;
+  bool InternetAvailable() const;
+  void ShowOpenAds();
+  engine::Routine ShowWarning();
+  engine::Routine CheckLoadedLevel();
+
+  // The palette's and the pen skins' operations; their behaviour arrives with the palette and the
+  // skin buttons, so until then they leave the scene as it is.
+  void ShowPanelChooseColor();
+  void HidePanelChooseColor();
+  void SetButtonColor();
+  void LoadDataSkin();
+
+  // The level jump tool's reading of the typed text: a decimal integer with optional blanks
+  // around it and an optional sign, else 0 (also when it does not fit 32 bits).
+  static int32_t ParseLevelNumber(const std::string& text);
+
+ private:
+  enum class SpawnKind { Progression, Galley };
+  void Spawn(engine::AssetReference& level, SpawnKind kind);
+  void CompleteSpawn(const engine::Template& level, SpawnKind kind);
+  // Leaving the current level: palette down, pens, markers and done button hidden, surface reset,
+  // the instance destroyed.
+  void Teardown();
+  void SelectSkinPens();
+  void HideLevelChrome();
+  uint64_t spawnRequest_ = 0;  // the latest spawn request; older completions are dropped
+};

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include "ControllerScene.h"
+#include "data/BinaryDataManager.h"
+#include "data/JsonTool.h"
+#include "engine/platform/Vibration.h"
+
+namespace {
+
+LocalData Stored() {
+  auto read = VXO::BinaryData::BinaryDataManager::ReadRecordText("data.vxo");
+  EXPECT_TRUE(read.ok()) << read.error;
+  return VXO::BinaryData::JsonTool::DeserializeObject<LocalData>(read.text.value_or("{}"));
+}
+
+struct StartCase {
+  const char* name;
+  int catalogue;
+  std::vector<int32_t> played;
+  bool completeAll;
+  int32_t current;
+  std::vector<int> spawned;
+  int32_t currentAfter;
+};
+
+class StartUp : public ControllerScene, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
+  const StartCase& c = GetParam();
+  WriteCatalogue(c.catalogue);
+  Build();
+  Record().IDLevelHadPlayed() = c.played;
+  Record().CompleteAllLevel() = c.completeAll;
+  Record().IDCurrentLevel() = c.current;
+  const int32_t opened = Record().CountNumberOpenApp();
+  StartGame();
+  EXPECT_EQ(SpawnedIds(), c.spawned);
+  EXPECT_EQ(Record().IDCurrentLevel(), c.currentAfter);
+  EXPECT_EQ(Record().CountNumberOpenApp(), opened + 1);
+  const bool everyLevelDone = c.played.size() >= size_t(c.catalogue) && c.completeAll;
+  EXPECT_EQ(Record().CompleteAllLevel(), everyLevelDone);
+  if (!c.spawned.empty()) {
+    ASSERT_NE(game->IDCurrentLevel(), nullptr);
+    EXPECT_EQ(game->IDCurrentLevel()->IDLevel, c.spawned.front());
+    EXPECT_EQ(game->Level(), c.currentAfter);
+  } else {
+    EXPECT_EQ(game->IDCurrentLevel(), nullptr);
+  }
+  for (auto& pen : game->SkinPenFillColor) EXPECT_FALSE(pen->gameObject()->activeSelf());
+  EXPECT_FALSE(game->StartDrawLine->gameObject()->activeSelf());
+  EXPECT_TRUE(game->CanVibrate);
+  EXPECT_FALSE(game->IsShowSetting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, StartUp,
+    ::testing::Values(
+        StartCase{"NewPlayer", 3, {}, false, 0, {0}, 0},
+        StartCase{"AllDoneWithNothingPlayedStartsAtZero", 1, {}, true, 4, {0}, 0},
+        StartCase{"AllDoneThenNewLevelsContinueAfterTheLast", 5, {0, 1, 2}, true, 2, {3}, 3},
+        StartCase{"AllDoneAndNoNewLevelsSpawnsNothing", 5, {0, 1, 2, 3, 4}, true, 4, {}, 4},
+        StartCase{"OneLevelCatalogue", 1, {}, false, 0, {0}, 0},
+        StartCase{"StoredLevelPastTheCatalogueSpawnsNothing", 5, {0, 1}, false, 7, {}, 7},
+        StartCase{"NegativeStoredLevelSpawnsNothing", 5, {}, false, -3, {}, -3},
+        StartCase{"NoCatalogueSpawnsNothing", 0, {}, false, 0, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerScene, StartUpWaitsForTheAlbumPollingInRealTime) {
+  WriteCatalogue(2);
+  Build();
+  bool albumLoaded = false;
+  int started = 0;
+  ControllerSeams::Get().IsLoadGalleyComplete = [&] { return albumLoaded; };
+  ControllerSeams::Get().SetTapToStartActive = [&](bool on) { started += !on; };
+  harness->world().SetTimeScale(0);  // polling ignores the time scale
+  harness->StepSeconds(1.0f);
+  EXPECT_EQ(started, 0);
+  albumLoaded = true;
+  harness->Step();
+  EXPECT_EQ(started, 0) << "seen at the next 0.2 s poll, not at once";
+  harness->StepSeconds(0.25f);
+  EXPECT_EQ(started, 1);
+  Settle();
+  EXPECT_EQ(started, 1) << "the poll ends once it has started the game";
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0}));
+}
+
+TEST_F(ControllerScene, OnlyTheFirstLevelShowsTheTapToStartHint) {
+  WriteCatalogue(2);
+  Build();
+  StartGame();
+  EXPECT_EQ(Count("ShowTapToStart"), 1);
+  game->Level() = 1;
+  game->ChangeLevels();
+  Settle();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{1}));
+  EXPECT_EQ(Count("ShowTapToStart"), 1);
+}
+
+TEST_F(ControllerScene, ChangeLevelsReplacesTheLevel) {
+  WriteCatalogue(3);
+  Build();
+  StartGame();
+  game->ChooseColorPanel->transform()->SetLocalPosition({0, -550, 0});
+  game->Level() = 2;
+  game->ChangeLevels();
+  EXPECT_TRUE(game->IsDrawOutline());
+  EXPECT_FALSE(game->CanFillColor);
+  EXPECT_EQ(game->ChooseColorPanel->transform()->localPosition().y, -1500);
+  Settle();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{2}));
+  EXPECT_EQ(Record().IDCurrentLevel(), 2);
+  EXPECT_EQ(Stored().IDCurrentLevel(), 0) << "the spawn itself does not store";
+}
+
+TEST_F(ControllerScene, ChangeLevelsPastTheLastLevelFinishesTheGame) {
+  WriteCatalogue(2);
+  Build();
+  StartGame();
+  game->Level() = 2;
+  game->ChangeLevels();
+  Settle();
+  EXPECT_TRUE(Stored().CompleteAllLevel());
+  EXPECT_EQ(Count("ShowCommingSoonPanel"), 1);
+  EXPECT_EQ(Count("StopPlayMusic"), 1);
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0})) << "nothing new is spawned";
+}
+
+TEST_F(ControllerScene, ALevelSwitchDuringALoadLeavesOnlyTheNewestLevel) {
+  WriteCatalogue(3);
+  Build();
+  StartGame();
+  game->Level() = 1;
+  game->ChangeLevels();
+  game->Level() = 2;
+  game->ChangeLevels();  // before level 1 has finished loading
+  Settle(0.5f);
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{2}));
+  EXPECT_EQ(Record().IDCurrentLevel(), 2);
+}
+
+TEST_F(ControllerScene, LoadedTemplatesSpawnAtOnceAndFailedLoadsSpawnNothing) {
+  WriteCatalogue(2);
+  WriteResource("Levels/level_1.prefab.json", nlohmann::json{{"objects", "not a list"}});
+  Build();
+  StartGame();
+  game->Level() = 1;
+  game->ChangeLevels();
+  Settle();
+  EXPECT_TRUE(SpawnedIds().empty());
+  EXPECT_EQ(game->IDCurrentLevel(), nullptr);
+  game->Level() = 0;
+  game->ChangeLevels();  // level 0's template is loaded already
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0}));
+}
+
+TEST_F(ControllerScene, AlbumReplayKeepsTheCurrentLevel) {
+  WriteCatalogue(4);
+  Build();
+  Record().IDCurrentLevel() = 3;
+  StartGame();
+  game->ColorUnlockRewardAds = {engine::Color{1, 0, 0, 1}};
+  game->LoadLevelFromGalley(1);
+  Settle();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{1}));
+  EXPECT_EQ(Record().IDCurrentLevel(), 3);
+  EXPECT_TRUE(game->IsLevelRetryFromGalley());
+  EXPECT_EQ(game->IdLevelFromGalley(), 1);
+  EXPECT_TRUE(game->ColorUnlockRewardAds.empty());
+  EXPECT_TRUE(game->IsDrawOutline());
+  EXPECT_EQ(Count("CloseGalley"), 1);
+  EXPECT_EQ(Count("HideCompletePanel"), 1);
+}
+
+TEST_F(ControllerScene, TemplateWithoutOutlinesSpawns) {
+  WriteCatalogue(1);
+  WriteLevel(0, 0, 2);
+  Build();
+  StartGame();
+  ASSERT_NE(game->IDCurrentLevel(), nullptr);
+  EXPECT_EQ(game->IDCurrentLevel()->CountOutLine, 0);
+  EXPECT_EQ(game->IDCurrentLevel()->TotalStep, 2);
+  EXPECT_EQ(game->IDCurrentLevel()->PointFocus.size(), 1u);
+}
+
+struct JumpCase {
+  const char* name;
+  const char* typed;
+  bool accepted;
+  std::vector<int32_t> played;
+  int32_t current;
+};
+
+class JumpTool : public ControllerScene, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpTool, OpensTheTypedLevelOrWarns) {
+  const JumpCase& c = GetParam();
+  WriteCatalogue(5);
+  Build();
+  Record().IDLevelHadPlayed() = {4};
+  Record().IDCurrentLevel() = 4;
+  StartGame();
+  engine::Log::Clear();
+  game->inputField->text = c.typed;
+  game->ChangeLevel();
+  EXPECT_TRUE(engine::Log::Contains("sdsd"));
+  Settle();
+  if (c.accepted) {
+    EXPECT_EQ(SpawnedIds(), (std::vector<int>{c.current}));
+    EXPECT_EQ(Record().IDLevelHadPlayed(), c.played);
+    EXPECT_EQ(Record().IDCurrentLevel(), c.current);
+    EXPECT_EQ(game->Level(), c.current);
+    EXPECT_EQ(game->inputField->text, "");
+    EXPECT_FALSE(game->WarningPanel->activeSelf());
+    // One store per level marked, the last one also naming the level opened.
+    EXPECT_EQ(LogCount("Save data"), c.current == 0 ? 0 : c.current + 1);
+    if (c.current > 0) {
+      EXPECT_EQ(Stored().IDLevelHadPlayed(), c.played);
+      EXPECT_EQ(Stored().IDCurrentLevel(), c.current);
+    }
+  } else {
+    EXPECT_TRUE(SpawnedIds().empty()) << "the old level is gone, no new one comes";
+    EXPECT_TRUE(game->WarningPanel->activeSelf());
+    EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{4}));
+    harness->world().SetTimeScale(0);  // the warning times itself in real time
+    harness->StepSeconds(1.5f);  // 1.8 s since the warning came up
+    EXPECT_TRUE(game->WarningPanel->activeSelf());
+    harness->StepSeconds(0.3f);
+    EXPECT_FALSE(game->WarningPanel->activeSelf());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, JumpTool,
+    ::testing::Values(JumpCase{"Three", "3", true, {0, 1}, 2},
+                      JumpCase{"One", "1", true, {}, 0},
+                      JumpCase{"Last", " 5 ", true, {0, 1, 2, 3}, 4},
+                      JumpCase{"Zero", "0", false, {}, 0},
+                      JumpCase{"Text", "abc", false, {}, 0},
+                      JumpCase{"DigitsThenText", "2x", false, {}, 0},
+                      JumpCase{"AboveTheCatalogue", "6", false, {}, 0},
+                      JumpCase{"Negative", "-2", false, {}, 0},
+                      JumpCase{"TooLargeForAnInteger", "99999999999", false, {}, 0},
+                      JumpCase{"Empty", "", false, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelNumber, ParsesLikeADecimalInteger) {
+  EXPECT_EQ(GameManager::ParseLevelNumber("12"), 12);
+  EXPECT_EQ(GameManager::ParseLevelNumber("+7"), 7);
+  EXPECT_EQ(GameManager::ParseLevelNumber(" -4\t"), -4);
+  EXPECT_EQ(GameManager::ParseLevelNumber("2147483647"), 2147483647);
+  EXPECT_EQ(GameManager::ParseLevelNumber("2147483648"), 0);
+  EXPECT_EQ(GameManager::ParseLevelNumber("1 2"), 0);
+  EXPECT_EQ(GameManager::ParseLevelNumber("+"), 0);
+}
+
+TEST_F(ControllerScene, OpenAdsOnlyAtTheThirdStart) {
+  Build();
+  for (auto [before, after] : {std::pair{2, 2}, {3, 0}, {4, 4}}) {
+    engine::Log::Clear();
+    Record().CountNumberOpenApp() = before;
+    game->ShowOpenAds();
+    EXPECT_EQ(Record().CountNumberOpenApp(), after) << before;
+    EXPECT_EQ(LogCount("Show Open Ads "), before == 3 ? 1 : 0) << before;
+  }
+  EXPECT_EQ(Stored().CountNumberOpenApp(), 0) << "the change waits for the next store";
+}
+
+TEST_F(ControllerScene, AdsNeedTwoCompletedLevels) {
+  Build();
+  for (auto [played, expected] : {std::pair{std::vector<int32_t>{}, false}, {{0}, false}, {{0, 1}, true}, {{0, 1, 2}, true}}) {
+    Record().IDLevelHadPlayed() = played;
+    EXPECT_EQ(game->CanShowAds(), expected) << played.size();
+  }
+}
+
+TEST_F(ControllerScene, VibrationFollowsItsSwitch) {
+  Build();
+  engine::Vibration::ResetCount();
+  game->CanVibrate = false;
+  game->VibrateDevice();
+  EXPECT_EQ(engine::Vibration::popCount(), 0);
+  game->CanVibrate = true;
+  game->VibrateDevice();
+  EXPECT_EQ(engine::Vibration::popCount(), 1);
+}
+
+TEST_F(ControllerScene, RollBackWithoutALevelDoesNothing) {
+  Build();
+  game->RollBack();
+  EXPECT_EQ(game->IDCurrentLevel(), nullptr);
+}
+
+}  // namespace
