@@ -11,11 +11,18 @@ namespace engine {
 
 class FieldVisitor;
 
+// Edges of a sprite that keep their size when a sliced image stretches (pixels).
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
 struct Sprite {
   std::shared_ptr<Texture> texture;
   Rect rect;                 // in texture pixels, y from the bottom
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
+  SpriteBorder border;
   std::string path;          // resource path it was loaded from, empty when made in code
 
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},

@@ -53,6 +53,8 @@ void Image::Draw(RenderContext& ctx, float groupAlpha) {
   }
   Rect r = DrawRect();
   if (r.width <= 0 || r.height <= 0) return;
+  if (type == Type::Sliced && sprite && sprite->border.any() && !(material && material->mainTexture))
+    return DrawSliced(ctx, tex, r, uv, c);
   if (type == Type::Filled) {
     float f = Clamp01(fillAmount);
     if (f <= 0) return;
@@ -123,6 +125,29 @@ void Image::DrawRadial(RenderContext& ctx, Texture* tex, Rect r, Rect uv, Color 
   }
   for (int i = 1; i + 1 < int(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
   ctx.DrawTriangles(tex, verts, idx);
+}
+
+void Image::DrawSliced(RenderContext& ctx, Texture* tex, Rect r, Rect uv, Color c) {
+  const SpriteBorder& b = sprite->border;
+  const float unitsPerPixel = 100.0f / sprite->pixelsPerUnit;
+  float l = b.left * unitsPerPixel, rt = b.right * unitsPerPixel, bo = b.bottom * unitsPerPixel, tp = b.top * unitsPerPixel;
+  // A rectangle smaller than its borders shrinks them in proportion.
+  if (l + rt > r.width && l + rt > 0) { float k = r.width / (l + rt); l *= k; rt *= k; }
+  if (bo + tp > r.height && bo + tp > 0) { float k = r.height / (bo + tp); bo *= k; tp *= k; }
+  const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
+  const float ys[4] = {r.y, r.y + bo, r.y + r.height - tp, r.y + r.height};
+  // Texture coordinates of the same cuts (v runs down).
+  const float su = uv.width / sprite->rect.width, sv = uv.height / sprite->rect.height;
+  const float us[4] = {uv.x, uv.x + b.left * su, uv.x + uv.width - b.right * su, uv.x + uv.width};
+  const float vs[4] = {uv.y + uv.height, uv.y + uv.height - b.bottom * sv, uv.y + b.top * sv, uv.y};
+  const Mat4& m = transform()->LocalToWorld();
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      Vec3 q[4] = {m.MultiplyPoint({xs[i], ys[j], 0}), m.MultiplyPoint({xs[i], ys[j + 1], 0}),
+                   m.MultiplyPoint({xs[i + 1], ys[j + 1], 0}), m.MultiplyPoint({xs[i + 1], ys[j], 0})};
+      ctx.DrawQuad(tex, q, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
+    }
 }
 
 bool Image::HitTest(Vec2 local) const {

@@ -9,7 +9,8 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  // Sliced and tiled draw as simple: sprites carry no borders.
+  // Sliced keeps the sprite's border at its size (one canvas unit per border pixel at 100 pixels
+  // per unit) and stretches the middle; without a border, and for tiled, it draws as simple.
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -32,6 +33,7 @@ class Image : public Graphic {
 
  private:
   void DrawRadial(RenderContext& ctx, Texture* tex, Rect r, Rect uv, Color c);
+  void DrawSliced(RenderContext& ctx, Texture* tex, Rect r, Rect uv, Color c);
 };
 
 }  // namespace engine

@@ -104,6 +104,30 @@ TEST_F(UiDrawing, SpriteTextureMaterialAndAspect) {
   EXPECT_TRUE(Near(Probe(Frame(), {0, 0}), kBlack));
 }
 
+TEST_F(UiDrawing, SlicedImagesKeepTheirBorderWhileTheMiddleStretches) {
+  // 30 x 30 pixels: a 10-pixel red frame around a green middle.
+  std::vector<uint8_t> px(30 * 30 * 4);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      bool edge = x < 10 || x >= 20 || y < 10 || y >= 20;
+      uint8_t* p = &px[size_t(y * 30 + x) * 4];
+      p[0] = edge ? 255 : 0; p[1] = edge ? 0 : 255; p[2] = 0; p[3] = 255;
+    }
+  auto sprite = Sprite::Create(std::make_shared<Texture>(30, 30, px));
+  sprite->border = {10, 10, 10, 10};
+  Canvas* c = MakeCanvas("Canvas");
+  Image* img = MakeImage("panel", c->transform(), {0, 0}, {600, 300}, kWhite);
+  img->sprite = sprite;
+  img->type = Image::Type::Sliced;
+  // The frame stays 10 canvas units (under 2 pixels) wide; the middle fills the rest.
+  PixelImage f = Frame();
+  EXPECT_TRUE(Near(Probe(f, {-250, 0}), kGreen));
+  EXPECT_TRUE(Near(Probe(f, {0, 120}), kGreen));
+  EXPECT_TRUE(Near(Probe(f, {-297, 0}), kRed));
+  img->type = Image::Type::Simple;
+  EXPECT_TRUE(Near(Probe(Frame(), {-250, 0}), kRed)) << "stretched whole, the frame is a third of the width";
+}
+
 TEST_F(UiDrawing, PicturesFarLargerThanTheScreenStillDraw) {
   Canvas* c = MakeCanvas("Canvas");
   // Left half red, right half blue, zoomed to 3000 x 3000 pixels around the screen centre.
