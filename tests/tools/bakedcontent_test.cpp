@@ -12,6 +12,8 @@
 #include "engine/core/Paths.h"
 #include "engine/reflect/ObjectFile.h"
 #include "engine/reflect/Registry.h"
+#include "engine/assets/Resources.h"
+#include "game/DataLevel.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 
@@ -76,18 +78,27 @@ TEST(BakedContent, EveryTemplateLoadsThroughTheEngineWithItsSprites) {
 }
 
 TEST(BakedContent, CatalogueListsTheTwelveLevelsInOrder) {
-  std::ifstream in(kResources / "Data Level.json");
-  ASSERT_TRUE(in);
+  engine::Paths::SetAssetsRoot((fs::path(TRACETINT_BINARY_DIR) / "assets").string());
+  engine::Resources::Clear();
+  engine::Log::Clear();
+  auto catalogue = engine::Resources::Load<DataLevel>("Data Level");
+  ASSERT_NE(catalogue, nullptr);
+  for (auto& line : engine::Log::Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+  ASSERT_EQ(catalogue->Level.size(), 12u);
+  std::ifstream in(kResources / "Data Level.asset.json");
   auto doc = nlohmann::json::parse(in);
-  ASSERT_EQ(doc["Level"].size(), 12u);
   for (size_t i = 0; i < 12; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "Levels/level_%02zu", i + 1);
     EXPECT_EQ(doc["Level"][i]["$asset"], name);
     EXPECT_TRUE(fs::exists(kResources / (std::string(name) + ".prefab.json"))) << name;
   }
-  EXPECT_EQ(doc["LevelBonus"].size(), 4u);
+  EXPECT_EQ(catalogue->LevelBonus.size(), 4u);
+  ASSERT_EQ(catalogue->BGM.size(), 2u);
   for (auto& clip : doc["BGM"]) EXPECT_TRUE(fs::exists(kResources / clip["$clip"].get<std::string>())) << clip;
+  auto modify = engine::Resources::Load<ModifyLevel>("ModifyLevel");
+  ASSERT_NE(modify, nullptr);
+  EXPECT_EQ(modify->ID.size(), 12u);
 }
 
 TEST(BakedContent, GameSceneSkeletonLoadsWithoutComplaint) {

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
       Lists l = ReadLists(argc, argv, 3);
       std::filesystem::create_directories(argv[2]);
       std::string dir = argv[2];
-      WriteJson(dir + "/Data Level.json", CatalogueDocument(l.levels, l.bonus, l.music));
-      WriteJson(dir + "/ModifyLevel.json", ModifyLevelDocument(l.levels.size()));
+      WriteJson(dir + "/Data Level.asset.json", CatalogueDocument(l.levels, l.bonus, l.music));
+      WriteJson(dir + "/ModifyLevel.asset.json", ModifyLevelDocument(l.levels.size()));
       return 0;
     }
     if (cmd == "contact-sheet") {
