@@ -5,20 +5,6 @@
 
 ENGINE_COMPONENT(EraseProgress);
 
-ProgressEvent::ListenerId ProgressEvent::AddListener(std::function<void(float)> fn) {
-  listeners_.emplace_back(next_, std::move(fn));
-  return next_++;
-}
-
-void ProgressEvent::RemoveListener(ListenerId id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void ProgressEvent::Invoke(float value) {
-  auto copy = listeners_;
-  for (auto& l : copy) l.second(value);
-}
-
 void EraseProgress::Init() {
   initialised_ = true;
   if (ScratchCard* card = Card.get()) scratchMode = card->Mode();

@@ -3,34 +3,17 @@
 // shown), measured on every frame in which the card drew something. Completion is the exact
 // target value (1 when erasing, 0 when restoring), reported once until re-armed by ResetProgress,
 // by a change of the card's mode, or by clearing isCompleted.
-#include <functional>
-#include <vector>
-
+#include "common/events/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "play/ScratchCard.h"
 
-// A list of float listeners, called in the order they were added.
-class ProgressEvent {
- public:
-  using ListenerId = int;
-  ListenerId AddListener(std::function<void(float)> fn);
-  void RemoveListener(ListenerId id);
-  void RemoveAllListeners() { listeners_.clear(); }
-  // Listeners added or removed while this runs take effect from the next call.
-  void Invoke(float value);
-  size_t size() const { return listeners_.size(); }
-
- private:
-  std::vector<std::pair<ListenerId, std::function<void(float)>>> listeners_;
-  ListenerId next_ = 1;
-};
-
 class EraseProgress : public engine::Component {
  public:
   engine::Ref<ScratchCard> Card;
-  ProgressEvent OnProgress;
-  ProgressEvent OnCompleted;
+  // Listeners are called in the order they were added, with the measured value.
+  VXO::CallbackList<void(float)> OnProgress;
+  VXO::CallbackList<void(float)> OnCompleted;
   ScratchCard::ScratchMode scratchMode = ScratchCard::ScratchMode::Erase;
   float currentProgress = 0;
   bool isCompleted = false;

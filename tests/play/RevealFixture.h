@@ -48,8 +48,8 @@ class RevealFixture : public ::testing::Test {
     manager->EraseTexture = engine::Sprite::Create(SolidTexture(4, 4, engine::Color::White()));
     picture = engine::Sprite::Create(SolidTexture(100, 100, {0.2f, 0.4f, 0.6f, 1}));
     manager->ScratchSurfaceSprite = picture;
-    meter->OnProgress.AddListener([this](float v) { progressSeen.push_back(v); });
-    meter->OnCompleted.AddListener([this](float v) { completedSeen.push_back(v); });
+    meter->OnProgress.Add([this](float v) { progressSeen.push_back(v); });
+    meter->OnCompleted.Add([this](float v) { completedSeen.push_back(v); });
   }
 
   // The game's order for a step: reset, build, init, restore mode, a frame for the first-frame
