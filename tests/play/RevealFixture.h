@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "play/EraseProgress.h"
 #include "play/ScratchCard.h"

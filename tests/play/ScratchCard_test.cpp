@@ -279,6 +279,27 @@ TEST_F(RevealFixture, PerspectiveMappingHitsTheSurfacePlaneOrYieldsZero) {
   EXPECT_EQ(card->PerspectiveScratchPosition(onPlane), Vec2(0, 0));
 }
 
+TEST_F(RevealFixture, PlanarMappingOnAScreenOverlayCanvasTakesTheScreenPointAsItIs) {
+  auto* canvasObj = h.world().CreateObject("Overlay", nullptr, true);
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();  // screen overlay by default
+  auto* img = h.world().CreateObject("OverlayCard", canvasObj->transform(), true);
+  img->rectTransform()->SetSizeDelta({200, 100});
+  img->rectTransform()->SetAnchoredPosition({100, 0});
+  img->AddComponent<engine::Image>();
+  canvas->UpdateLayout();
+  manager->ImageCard = img;
+  PrepareStep();
+  ASSERT_TRUE(card->isCanvasOverlay);
+  EXPECT_EQ(card->imageSize, Vec2(200, 100));
+  // 1920 canvas units over 1920 pixels: the card's centre is 100 pixels right of the screen's.
+  Vec2 centre = card->GetScratchPosition({640, 960});
+  EXPECT_NEAR(centre.x, 100, 1e-3);
+  EXPECT_NEAR(centre.y, 50, 1e-3);
+  Vec2 corner = card->GetScratchPosition({540, 910});
+  EXPECT_NEAR(corner.x, 0, 1e-3);
+  EXPECT_NEAR(corner.y, 0, 1e-3);
+}
+
 TEST_F(RevealFixture, ThePictureShowsWithItsAlphaTimesOneMinusTheMask) {
   PrepareStep();
   h.Step();  // LateUpdate composes the picture
