@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "ButtonFixture.h"
 #include "engine/render/Camera.h"
@@ -358,6 +362,46 @@ TEST_F(PressFeedback, SwipePageRemembersTheWorldXOfThePress) {
   Tap(b);
   // 1920 canvas units are 20 world units.
   EXPECT_NEAR(b->StartPoint.x, 300.0f * 20.0f / 1920.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace button_test
+
+namespace button_test {
+namespace {
+
+TEST_F(PressFeedback, ButtonsReadFromAnObjectFileAreTheOnesTheControllerPointsAt) {
+  const auto file = std::filesystem::temp_directory_path() / ("tracetint-buttons-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << R"({"objects": [
+    {"id": 1, "name": "Canvas", "rect": true, "components": [{"type": "Canvas"}]},
+    {"id": 2, "name": "RollBack", "rect": true, "parent": 1,
+     "transform": {"sizeDelta": {"x": 200, "y": 200}, "anchoredPosition": {"x": -300, "y": 0}},
+     "components": [{"type": "Image"}, {"type": "PointerEventRelay"},
+                    {"type": "UIButton", "fields": {"IDButton": "RollBack", "playSound": false}}]},
+    {"id": 3, "name": "Done", "rect": true, "parent": 1,
+     "transform": {"sizeDelta": {"x": 200, "y": 200}, "anchoredPosition": {"x": 300, "y": 0}},
+     "components": [{"type": "Image"}, {"type": "PointerEventRelay"}, {"type": "DoneButton"}]},
+    {"id": 4, "name": "Controller", "components": [{"type": "GameManager", "fields": {
+      "RollBackBtn": {"$ref": 2, "component": "UIButton"}, "DoneBtn": {"$ref": 3, "component": "DoneButton"}}}]}
+  ]})";
+  ASSERT_TRUE(h->LoadObjectFile(file.string()));
+  std::filesystem::remove(file);
+  auto* controller = h->Find("Controller")->GetComponent<GameManager>();
+  auto* rollBack = dynamic_cast<UIButton*>(controller->RollBackBtn.get());
+  ASSERT_NE(rollBack, nullptr);
+  EXPECT_EQ(rollBack->IDButton, "RollBack");
+  EXPECT_FALSE(rollBack->playSound);
+  EXPECT_NE(dynamic_cast<DoneButton*>(controller->DoneBtn.get()), nullptr);
+  h->Step();
+  rollBack->OnClick.Add([this] { Note("rollback"); });
+  h->Press(At(rollBack));
+  h->StepSeconds(0.25f);
+  EXPECT_NEAR(ScaleOf(rollBack), 1.2f, kTol);
+  EXPECT_TRUE(controller->IsPressUIButton);
+  h->Release();
+  h->Step();
+  EXPECT_FALSE(controller->IsPressUIButton);
+  EXPECT_EQ(Entries(), (Log{"sound:click", "tutorial", "observer", "rollback"}));
 }
 
 }  // namespace
