@@ -13,6 +13,7 @@
 #include "engine/reflect/ObjectFile.h"
 #include "engine/reflect/Registry.h"
 #include "engine/assets/Resources.h"
+#include "audio/AudioGlobal.h"
 #include "game/DataLevel.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
@@ -112,4 +113,15 @@ TEST(BakedContent, GameSceneSkeletonLoadsWithoutComplaint) {
     if (r->name() == "Canvas") canvas = r;
   ASSERT_NE(canvas, nullptr);
   EXPECT_NE(canvas->transform()->Find("Parent_Level"), nullptr);
+}
+
+TEST(BakedContent, SoundCatalogueFindsEveryActionSound) {
+  engine::Paths::SetAssetsRoot((fs::path(TRACETINT_BINARY_DIR) / "assets").string());
+  engine::Resources::Clear();
+  engine::Log::Clear();
+  auto audio = engine::Resources::Load<VXO::Audio::AudioGlobal>("Audio global");
+  ASSERT_NE(audio, nullptr);
+  for (auto& line : engine::Log::Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+  ASSERT_EQ(audio->actionSounds.size(), 5u);
+  for (auto& clip : audio->actionSounds) EXPECT_TRUE(clip) << "an action sound did not load";
 }
