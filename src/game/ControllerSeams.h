@@ -1,7 +1,6 @@
 #pragma once
 // The game controller's calls into classes that are not written yet: the panel presenter
-// (UIManager), the album (SaveImageLevelManager), the tutorial pointer (TutorialManager) and the
-// game sounds (AudioManager). Each
+// (UIManager), the album (SaveImageLevelManager) and the tutorial pointer (TutorialManager). Each
 // entry stands at the place the controller makes that call; the class that arrives later sets its
 // entry (or the call site is pointed at the class itself). An unset entry does nothing, and an
 // unset album flag reports nothing to wait for, since no album exists to load.
@@ -22,10 +21,6 @@ struct ControllerSeams {
   std::function<void(bool)> SetAlbumLeftBtnActive;  // SaveImageLevelManager.instance.LeftBtn
   // TutorialManager
   std::function<void()> StopTutorial;  // TutorialManager.Stop
-  // AudioManager
-  std::function<void()> PlayLevelCompleteSound;  // PlaySoundSFX(LevelComplete)
-  std::function<void()> StopPlayMusic;
-  std::function<void()> StopPlayVfx;
 
   static ControllerSeams& Get() {
     static ControllerSeams seams;

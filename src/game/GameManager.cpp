@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "audio/AudioManager.h"
 #include "common/util/InternetManager.h"
 #include "data/DataManager.h"
 #include "data/DataStatusGame.h"
@@ -209,8 +210,10 @@ void GameManager::ChangeLevels() {
     if (DataManager* data = DataManager::Ins.get()) data->SaveStatusCompleteAllLevel();
     else engine::Log::Warning("GameManager: no DataManager; finishing every level is not stored");
     Call(ControllerSeams::Get().ShowCommingSoonPanel);
-    Call(ControllerSeams::Get().StopPlayMusic);
-    Call(ControllerSeams::Get().StopPlayVfx);
+    if (AudioManager* audio = AudioManager::Ins()) {
+      audio->StopPlayMusic();
+      audio->StopPlayVfx();
+    }
   } else {
     engine::Tween::KillAll();
     Teardown();
@@ -326,7 +329,7 @@ void GameManager::VibrateDevice() {
 void GameManager::PlayEffectComplete() {
   if (Firework1) Firework1->Play();
   if (Firework2) Firework2->Play();
-  Call(ControllerSeams::Get().PlayLevelCompleteSound);
+  if (AudioManager* audio = AudioManager::Ins()) audio->PlaySoundSFX(audio->LevelComplete);
 }
 
 void GameManager::FreeRam() { engine::Resources::UnloadUnusedAssets(); }

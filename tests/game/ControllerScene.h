@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "../engine/audio/AudioTestSupport.h"
 #include "GameSandbox.h"
+#include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/InputField.h"
 #include "game/ControllerSeams.h"
@@ -27,7 +33,6 @@ class ControllerScene : public GameSandbox {
     s.ShowCommingSoonPanel = [this] { calls.push_back("ShowCommingSoonPanel"); };
     s.CloseGalley = [this] { calls.push_back("CloseGalley"); };
     s.HideCompletePanel = [this] { calls.push_back("HideCompletePanel"); };
-    s.StopPlayMusic = [this] { calls.push_back("StopPlayMusic"); };
   }
   void TearDown() override {
     harness.reset();
@@ -50,6 +55,19 @@ class ControllerScene : public GameSandbox {
     game->inputField = w.CreateObject("InputLevel")->AddComponent<engine::InputField>();
     game->WarningPanel = w.CreateObject("WarningPanel");
     game->WarningPanel->SetActive(false);
+    for (auto* f : {&game->Firework1, &game->Firework2}) {
+      auto* p = w.CreateObject("Firework")->AddComponent<engine::ParticleSystem>();
+      p->playOnAwake = false;
+      *f = p;
+    }
+    audio = w.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    audio->SourceBGM = w.CreateObject("Music")->AddComponent<engine::AudioSource>();
+    audio->SourceSFX = w.CreateObject("Effects")->AddComponent<engine::AudioSource>();
+  }
+  // A short clip in the resource folder.
+  engine::AudioClipRef Clip(const std::string& name) const {
+    engine::testsupport::WriteWav(root_ / "assets/Resources/Sounds" / (name + ".wav"), 1.0f);
+    return engine::AudioClipRef(engine::ClipCache::Load("Sounds/" + name + ".wav"));
   }
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 
@@ -84,5 +102,7 @@ class ControllerScene : public GameSandbox {
   std::unique_ptr<engine::testing::Harness> harness;
   DataManager* data = nullptr;
   GameManager* game = nullptr;
+  AudioManager* audio = nullptr;
+  engine::NullAudioDevice* device = &engine::AudioDevice::UseNull();
   std::vector<std::string> calls;
 };

@@ -4,6 +4,8 @@
 #include "data/BinaryDataManager.h"
 #include "data/JsonTool.h"
 #include "engine/platform/Vibration.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 
@@ -117,12 +119,15 @@ TEST_F(ControllerScene, ChangeLevelsPastTheLastLevelFinishesTheGame) {
   WriteCatalogue(2);
   Build();
   StartGame();
+  audio->PlayMusic(Clip("music"), true);
+  audio->PlaySoundSFX(Clip("pop"));
+  ASSERT_EQ(device->PlayingClips().size(), 2u);
   game->Level() = 2;
   game->ChangeLevels();
   Settle();
   EXPECT_TRUE(Stored().CompleteAllLevel());
   EXPECT_EQ(Count("ShowCommingSoonPanel"), 1);
-  EXPECT_EQ(Count("StopPlayMusic"), 1);
+  EXPECT_TRUE(device->PlayingClips().empty()) << "music and effects stop";
   EXPECT_EQ(SpawnedIds(), (std::vector<int>{0})) << "nothing new is spawned";
 }
 
@@ -283,6 +288,70 @@ TEST_F(ControllerScene, VibrationFollowsItsSwitch) {
   game->CanVibrate = true;
   game->VibrateDevice();
   EXPECT_EQ(engine::Vibration::popCount(), 1);
+}
+
+TEST_F(ControllerScene, CompletionEffectPlaysBothFireworksAndTheCheer) {
+  Build();
+  audio->LevelComplete = Clip("cheer");
+  harness->Step();
+  game->PlayEffectComplete();
+  EXPECT_TRUE(game->Firework1->isPlaying());
+  EXPECT_TRUE(game->Firework2->isPlaying());
+  EXPECT_EQ(device->PlayingClips(), (std::vector<std::string>{"cheer"}));
+}
+
+TEST_F(ControllerScene, LineWidthIsThePlanarDistanceOfItsTwoPoints) {
+  Build();
+  game->PointWidthLine1 = harness->world().CreateObject("P1")->transform();
+  game->PointWidthLine2 = harness->world().CreateObject("P2")->transform();
+  game->PointWidthLine1->SetPosition({1, 1, 0});
+  game->PointWidthLine2->SetPosition({4, 5, 9});
+  harness->Step();
+  EXPECT_FLOAT_EQ(game->WidthLineRender, 5.0f);
+  EXPECT_FALSE(game->IsGameStart);
+  EXPECT_TRUE(game->CanShowAdsInter());
+  EXPECT_EQ(game->CountDownTimeShowAds, 35);
+}
+
+TEST_F(ControllerScene, LeavingALevelDetachesTheRevealSurface) {
+  WriteCatalogue(2);
+  Build();
+  engine::World& w = harness->world();
+  game->Card = w.CreateObject("Card")->AddComponent<ScratchCard>();
+  game->Scratch = w.CreateObject("Scratch")->AddComponent<ScratchCardManager>();
+  game->Eraseprocess = w.CreateObject("Progress")->AddComponent<EraseProgress>();
+  StartGame();
+  game->Card->MainCamera = w.CreateObject("Camera")->AddComponent<engine::Camera>();
+  game->Card->Surface = w.CreateObject("Surface")->transform();
+  game->Card->InputEnabled = true;
+  game->Scratch->ImageCard = w.CreateObject("Picture");
+  game->Eraseprocess->isCompleted = true;
+  game->Level() = 1;
+  game->ChangeLevels();
+  EXPECT_FALSE(game->Card->InputEnabled);
+  EXPECT_FALSE(game->Card->MainCamera);
+  EXPECT_FALSE(game->Card->Surface);
+  EXPECT_FALSE(game->Card->RenderTexture);
+  EXPECT_FALSE(game->Scratch->ImageCard);
+  EXPECT_FALSE(game->Scratch->gameObject()->activeSelf());
+  EXPECT_FALSE(game->Eraseprocess->isCompleted);
+}
+
+TEST_F(ControllerScene, ReloadStartsTheGameSceneAfresh) {
+  std::filesystem::create_directories(root_ / "assets/Scenes");
+  std::ofstream(root_ / "assets/Scenes/SampleScene.scene.json") << R"({"objects": [
+    {"id": 1, "name": "GameManager", "components": [{"type": "GameManager"}]}]})";
+  Build();
+  harness->Step();
+  engine::Object* target = harness->world().CreateObject("Moving");
+  harness->world().DontDestroyOnLoad(target);  // its tween outlives the scene unless stopped
+  engine::Tween::LocalMoveX(target->transform(), 5, 1);
+  game->Reload();
+  harness->Step();
+  ASSERT_TRUE(GameManager::Ins);
+  EXPECT_NE(GameManager::Ins.get(), game);
+  EXPECT_EQ(harness->world().activeScene().name, "SampleScene");
+  EXPECT_EQ(engine::Tween::KillAll(), 0) << "every tween was stopped";
 }
 
 TEST_F(ControllerScene, RollBackWithoutALevelDoesNothing) {
