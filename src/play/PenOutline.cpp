@@ -1,0 +1,24 @@
+#include "play/PenOutline.h"
+
+#include "common/tween/TweenManager.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Registry.h"
+#include "game/GameManager.h"
+
+ENGINE_COMPONENT(PenOutline);
+
+void PenOutline::OnDisable() {
+  GameManager* gm = GameManager::Ins.get();
+  engine::Object* inUse = gm ? gm->PenDrawOutline.gameObject() : nullptr;
+  if (!inUse) return;
+  VXO::Animation::TweenManager::TweenRotate(inUse->transform(), {0, 0, engine::Random::Range(-110.0f, -35.0f)}, 0.2f,
+                                            0, false);
+}
+
+void PenOutline::Fields(engine::FieldVisitor& v) {
+  v("ID", ID);
+  v("Color1", Color1);
+  v("Color2", Color2);
+}

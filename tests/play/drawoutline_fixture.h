@@ -1,0 +1,207 @@
+#pragma once
+// A tracing pen in a headless world: the game controller (never started, so no level loads) with
+// a pen, both markers, a bare reveal surface and the two limit corners; a level with its tracing
+// component and straight paths along y = 0 whose handles sit at the thirds, so a fraction f of a
+// path from x0 to x1 is the point x0 + f (x1 - x0). The level state machine is reached through
+// the tracing pen's seams, recorded here.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Storage.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Image.h"
+#include "audio/AudioManager.h"
+#include "data/DataStatusGame.h"
+#include "game/GameManager.h"
+#include "play/CustomPath.h"
+#include "play/DrawOutLine.h"
+#include "play/DrawOutLineSeams.h"
+#include "play/LevelManager.h"
+#include "play/PenOutline.h"
+#include "play/ScratchCard.h"
+
+namespace drawoutline_test {
+
+using engine::Vec3;
+using VXO::ActionLib::CustomPath;
+
+class TracingFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = engine::testing::Harness::kFrame;
+
+  void SetUp() override {
+    storage_ = std::filesystem::temp_directory_path() / ("tracetint-trace-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    DataStatusGame::Unload();
+    device = &engine::AudioDevice::UseNull();
+    engine::Log::Clear();
+    engine::Vibration::ResetCount();
+    engine::Screen::SetSize(1080, 1920);
+    h = std::make_unique<engine::testing::Harness>();
+    auto& w = h->world();
+
+    auto* cam = w.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 10;
+
+    // The controller stays inactive: it only holds the shared objects and flags.
+    auto* gmObj = w.CreateObject("GameManager");
+    gmObj->SetActive(false);
+    gm = gmObj->AddComponent<GameManager>();
+    GameManager::Ins = gm;
+    gm->IsGameStart = true;
+    gm->isTrackingPressPen = true;
+
+    auto* penObj = w.CreateObject("Pen");
+    pen = penObj->transform();
+    gm->PenDrawOutline.Set(penObj->AddComponent<PenOutline>());
+    gm->StartDrawLine = Marker("StartDrawLine");
+    gm->EndDrawLine = Marker("EndDrawLine");
+    gm->Card = w.CreateObject("Card")->AddComponent<ScratchCard>();
+    auto* l1 = w.CreateObject("Limit1");
+    l1->transform()->SetPosition({-3, 8, 0});
+    gm->LimitPosPressPenDrawOutLine = l1->transform();
+    auto* l2 = w.CreateObject("Limit2");
+    l2->transform()->SetPosition({3, 8, 0});
+    gm->LimitPosPressPenDrawOutLine2 = l2->transform();
+
+    auto* audioObj = w.CreateObject("Audio");
+    auto* sfx = w.CreateObject("SourceSFX", audioObj->transform())->AddComponent<engine::AudioSource>();
+    audio = audioObj->AddComponent<AudioManager>();
+    audio->SourceSFX = sfx;
+    audio->DrawLine = engine::AudioClipRef(std::make_shared<engine::AudioClip>("Sounds/draw_line.wav", 1.0f));
+    audio->Draw_StepComplete = engine::AudioClipRef(std::make_shared<engine::AudioClip>("Sounds/draw_done.wav", 1.0f));
+
+    DrawOutLineSeams::Reset();
+    auto& s = DrawOutLineSeams::Get();
+    s.IsZoomAndMoveLevel = [this](LevelManager&) { return zooming; };
+    s.SetCompleAction = [this](LevelManager&, bool on) { compleAction = on; };
+    s.CurrentStep = [this](LevelManager&) { return currentStep; };
+    s.AddCurrentStep = [this](LevelManager&) { ++currentStep; };
+    s.AddPath = [this](LevelManager&, CustomPath* p) { pathHistory.push_back(p); };
+    s.SetTheFirstCompleteDrawAllOutLine = [this](LevelManager&) { firstCompleteAll = true; };
+    s.DefaultPos = [](LevelManager&) { return Vec3{0, 0, 0}; };
+    s.NextStep = [this](LevelManager&) { ++nextSteps; };
+    s.MoveAndZoomLine = [this](LevelManager&, int32_t step) { zoomSteps.push_back(step); };
+    s.ResetTurn = [this](LevelManager&) { ++resetTurns; };
+  }
+
+  void TearDown() override {
+    DrawOutLineSeams::Reset();
+    GameManager::Ins.reset();
+    h.reset();
+    DataStatusGame::Unload();
+    std::filesystem::remove_all(storage_);
+  }
+
+  engine::Ref<engine::Transform> Marker(const std::string& name) {
+    auto* o = h->world().CreateObject(name);
+    o->AddComponent<engine::Image>();
+    return o->transform();
+  }
+
+  // A straight path from (x0, 0) to (x1, 0) with the given stored length.
+  CustomPath* StraightPath(engine::Transform* parent, float x0, float x1, float storedLength) {
+    auto& w = h->world();
+    auto* obj = w.CreateObject("Path", parent);
+    const float third = (x1 - x0) / 3;
+    const float xs[] = {x0, x1};
+    for (int i = 0; i < 2; ++i) {
+      auto* a = w.CreateObject("Anchor_" + std::to_string(i), obj->transform());
+      a->transform()->SetLocalPosition({xs[i], 0, 0});
+      w.CreateObject("HandleIn", a->transform())->transform()->SetLocalPosition({i == 1 ? -third : 0, 0, 0});
+      w.CreateObject("HandleOut", a->transform())->transform()->SetLocalPosition({i == 0 ? third : 0, 0, 0});
+    }
+    auto* p = obj->AddComponent<CustomPath>();
+    p->pathLengths = {storedLength};
+    p->totalLength = storedLength;
+    return p;
+  }
+
+  // A level with one straight path per entry (x0, x1, stored length), all traced by one pen.
+  struct PathSpec {
+    float x0, x1, length;
+  };
+  void MakeLevel(const std::vector<PathSpec>& paths, bool withManager = true) {
+    auto& w = h->world();
+    levelObj = w.CreateObject("Level");
+    if (withManager) {
+      level = levelObj->AddComponent<LevelManager>();
+      level->CountOutLine = int32_t(paths.size());
+    }
+    auto* drawObj = w.CreateObject("DrawOutLine", levelObj->transform());
+    draw = drawObj->AddComponent<DrawOutLine>();
+    draw->LevelManagers = level;
+    for (auto& p : paths) draw->path.push_back(StraightPath(levelObj->transform(), p.x0, p.x1, p.length));
+    h->Step();  // Start
+    h->StepSeconds(0.15f);  // presses count 0.1 s after start
+  }
+
+  void PressAt(Vec3 world) {
+    h->PressWorld(world);
+    h->Step();
+  }
+  void Release() {
+    h->Release();
+    h->Step();
+  }
+  // Holds (already pressed) until the pen has completed `pieces` pieces of the current path.
+  bool HoldUntilOrder(int pieces, float maxSeconds = 5) {
+    return h->StepUntil([&] { return draw->Order >= pieces; }, maxSeconds);
+  }
+  std::vector<float> DrawLineTimes() const {
+    std::vector<float> out;
+    for (auto& e : device->Find(engine::NullAudioDevice::Kind::Play, "draw_line")) out.push_back(e.time);
+    return out;
+  }
+  size_t LogCount(std::string_view text) const {
+    size_t n = 0;
+    for (auto& l : engine::Log::Lines()) n += l.text.find(text) != std::string::npos;
+    return n;
+  }
+  static void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+  }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  engine::NullAudioDevice* device = nullptr;
+  GameManager* gm = nullptr;
+  AudioManager* audio = nullptr;
+  engine::Transform* pen = nullptr;
+  engine::Object* levelObj = nullptr;
+  LevelManager* level = nullptr;
+  DrawOutLine* draw = nullptr;
+
+  // The level state machine as the seams see it.
+  bool zooming = false;
+  bool compleAction = true;
+  bool firstCompleteAll = false;
+  int32_t currentStep = 1;
+  int nextSteps = 0;
+  int resetTurns = 0;
+  std::vector<CustomPath*> pathHistory;
+  std::vector<int32_t> zoomSteps;
+
+ private:
+  std::filesystem::path storage_;
+};
+
+}  // namespace drawoutline_test
