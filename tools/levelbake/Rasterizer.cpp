@@ -121,6 +121,42 @@ double Raster::CoveredShare() const {
   return double(covered) / (double(width_) * height_);
 }
 
+void WriteWordArt(const std::string& text, Rgba fill, Rgba outline, double size, const std::string& pngPath) {
+  const double border = size * 0.12, margin = border + size * 0.2;
+  // Measure first, on a scratch surface.
+  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* m = cairo_create(probe);
+  cairo_select_font_face(m, "Comic Neue", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(m, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(m, text.c_str(), &ext);
+  cairo_destroy(m);
+  cairo_surface_destroy(probe);
+  int w = int(std::ceil(ext.width + 2 * margin)), h = int(std::ceil(ext.height + 2 * margin + size * 0.06));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "Comic Neue", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double x = margin - ext.x_bearing, y = margin - ext.y_bearing;
+  cairo_move_to(cr, x, y + size * 0.06);
+  cairo_text_path(cr, text.c_str());
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+  cairo_set_line_width(cr, 2 * border);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x, y);
+  cairo_text_path(cr, text.c_str());
+  cairo_set_source_rgba(cr, outline.r, outline.g, outline.b, outline.a);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_status_t status = cairo_surface_write_to_png(surface, pngPath.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) throw BakeError(pngPath + ": the picture could not be written");
+}
+
 void WriteSprite(const SvgDocument& doc, const std::string& pngPath) {
   // Document y runs down; flipping it makes the raster's y-up space show the drawing upright.
   Raster r(Bounds{doc.viewX, -(doc.viewY + doc.height), doc.viewX + doc.width, -doc.viewY}, 1);

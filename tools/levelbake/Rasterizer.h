@@ -55,4 +55,8 @@ class Raster {
 // A whole SVG drawn as it looks (UI art), its viewBox at one pixel per unit, written as PNG.
 void WriteSprite(const SvgDocument& doc, const std::string& pngPath);
 
+// A word drawn large and round for praise ("Great!"): the game's rounded font, filled and
+// outlined thickly, with a soft drop shadow, on a transparent picture that fits it.
+void WriteWordArt(const std::string& text, Rgba fill, Rgba outline, double sizePixels, const std::string& pngPath);
+
 }  // namespace levelbake

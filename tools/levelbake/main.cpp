@@ -6,6 +6,7 @@
 //   levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]
 //   levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]
 //   levelbake sprite <file.svg> <out.png>          (UI art: the whole drawing, one pixel per unit)
+//   levelbake words <words.json> <out dir>          (praise words: {"name": {"text", "fill", "outline"}})
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,8 @@ int Usage() {
                "usage: levelbake level|bonus <file.svg> <resources dir>\n"
                "       levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]\n"
                "       levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]\n"
-               "       levelbake sprite <file.svg> <out.png>\n");
+               "       levelbake sprite <file.svg> <out.png>\n"
+               "       levelbake words <words.json> <out dir>\n");
   return 2;
 }
 
@@ -71,6 +73,31 @@ int main(int argc, char** argv) {
       SvgDocument doc = ParseSvgFile(argv[2]);
       std::filesystem::create_directories(std::filesystem::path(argv[3]).parent_path());
       WriteSprite(doc, argv[3]);
+      return 0;
+    }
+    if (cmd == "words" && argc == 4) {
+      std::ifstream in(argv[2]);
+      if (!in) throw BakeError(std::string(argv[2]) + ": cannot be opened");
+      ojson words;
+      try {
+        words = ojson::parse(in);
+      } catch (const std::exception& e) {
+        throw BakeError(std::string(argv[2]) + ": not JSON: " + e.what());
+      }
+      if (!words.is_object()) throw BakeError(std::string(argv[2]) + ": must be an object of words");
+      std::filesystem::create_directories(argv[3]);
+      for (auto& [name, w] : words.items()) {
+        auto colour = [&](const char* key) {
+          std::string text = w.value(key, std::string());
+          auto c = ParseColor(text);
+          if (!c) throw BakeError(std::string(argv[2]) + ": " + name + "." + key + ": \"" + text + "\" is not a colour");
+          return *c;
+        };
+        if (!w.is_object() || !w.contains("text") || !w["text"].is_string())
+          throw BakeError(std::string(argv[2]) + ": " + name + ": needs a \"text\"");
+        WriteWordArt(w["text"].get<std::string>(), colour("fill"), colour("outline"), 140,
+                     std::string(argv[3]) + "/" + name + ".png");
+      }
       return 0;
     }
     if (cmd == "catalogue") {
