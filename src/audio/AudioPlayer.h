@@ -8,6 +8,12 @@
 // it survives scene loads. Every voice is in exactly one of the idle list and the two playing
 // lists; a voice taken back to idle never calls its callback.
 //
+// The template carries the AudioPlayer with its two mixers and output groups, for example
+//   "audioMixer": [{"$mixer": "Audio/SoundMixer"}, {"$mixer": "Audio/MusicMixer"}],
+//   "audioMixerGroups": [{"$mixerGroup": "Audio/SoundMixer:Sound"}, {"$mixerGroup": "Audio/MusicMixer:Music"}]
+// where the first mixer exposes "SoundVol" and the second "MusicVol". Without the template the
+// player is made bare (logged) and plays without groups.
+//
 //   AudioPlayer::Instance()->PlaySound(clip, false, false, [] { ... }, true);
 #include <deque>
 #include <functional>
