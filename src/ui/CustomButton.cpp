@@ -5,6 +5,7 @@
 #include "common/observer/EventDispatcher.h"
 #include "common/tween/TweenManager.h"
 #include "common/util/Master.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -34,6 +35,9 @@ ENGINE_COMPONENT(CustomButton);
 void CustomButton::Awake() {
   if (!image) image = GetComponent<engine::Image>();
   if (!et) et = GetComponent<engine::PointerEventRelay>();
+  if (!et || !image)
+    engine::Log::Warningf("{} on '{}' needs a UI image and a pointer-event relay on its object; it will not answer taps",
+                          TypeName(), gameObject()->name());
   if (style_.registration == PressStyle::Registration::AtCreation) InitEvent();
 }
 

@@ -364,11 +364,6 @@ TEST_F(PressFeedback, SwipePageRemembersTheWorldXOfThePress) {
   EXPECT_NEAR(b->StartPoint.x, 300.0f * 20.0f / 1920.0f, 0.01f);
 }
 
-}  // namespace
-}  // namespace button_test
-
-namespace button_test {
-namespace {
 
 TEST_F(PressFeedback, ButtonsReadFromAnObjectFileAreTheOnesTheControllerPointsAt) {
   const auto file = std::filesystem::temp_directory_path() / ("tracetint-buttons-" + std::to_string(::getpid()) + ".json");
@@ -402,6 +397,20 @@ TEST_F(PressFeedback, ButtonsReadFromAnObjectFileAreTheOnesTheControllerPointsAt
   h->Step();
   EXPECT_FALSE(controller->IsPressUIButton);
   EXPECT_EQ(Entries(), (Log{"sound:click", "tutorial", "observer", "rollback"}));
+}
+
+
+TEST_F(PressFeedback, AButtonWithoutARelayIsReportedAndIgnoresTaps) {
+  engine::Object* o = h->world().CreateObject("Bare", canvas->transform(), true);
+  o->rectTransform()->SetSizeDelta({300, 300});
+  o->AddComponent<engine::Image>();
+  auto* b = o->AddComponent<UIButton>();
+  b->OnClick.Add([this] { Note("onclick"); });
+  EXPECT_TRUE(h->LogContains("UIButton on 'Bare' needs a UI image and a pointer-event relay"));
+  h->Step();
+  Tap(b);
+  b->RemoveEvent();
+  EXPECT_EQ(Entries(), Log{});
 }
 
 }  // namespace
