@@ -93,10 +93,10 @@ void CustomButton::SetInteractable(bool on) {
   image->color = on ? normalColor : disableColor;
 }
 
-void CustomButton::TweenScaleTo(engine::Vec3 to, float seconds, engine::Ease ease) {
+engine::Tween& CustomButton::TweenScaleTo(engine::Vec3 to, float seconds) {
   TweenManager::KillTween(currentTweener);
   currentTweener = TweenManager::TweenScaleTime(transform(), to, seconds);
-  currentTweener.SetEase(ease);
+  return currentTweener;
 }
 
 void CustomButton::ScaleBtnLoop() {
@@ -138,11 +138,11 @@ void CustomButton::Run(const std::vector<Step>& steps, VXO::CallbackList<void()>
         if (OnClickBtn) OnClickBtn(this);
         break;
       case Step::PressTween:
-        if (scaleWhenClick) TweenScaleTo(scale * style_.pressFactor, kPressSeconds, engine::Ease::OutBack);
+        if (scaleWhenClick) TweenScaleTo(scale * style_.pressFactor, kPressSeconds).SetEase(engine::Ease::OutBack);
         break;
       case Step::ReleaseTween:
         if (scaleLoop) ScaleBtnLoop();
-        else if (scaleWhenClick) TweenScaleTo(scale, kReleaseSeconds, engine::Ease::OutQuad);
+        else if (scaleWhenClick) TweenScaleTo(scale, kReleaseSeconds);
         break;
       case Step::Listeners:
         listeners.Invoke();

@@ -116,7 +116,8 @@ class CustomButton : public engine::Component {
  private:
   void Run(const std::vector<PressStyle::Step>& steps, VXO::CallbackList<void()>& listeners);
   void RecordRestScale();
-  void TweenScaleTo(engine::Vec3 to, float seconds, engine::Ease ease);
+  // Kills the running scale tween and starts this one in its place.
+  engine::Tween& TweenScaleTo(engine::Vec3 to, float seconds);
 
   const PressStyle& style_;
   bool restRecorded_ = false;
