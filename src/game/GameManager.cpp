@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -108,13 +109,19 @@ void GameManager::InitValue() {
 }
 
 void GameManager::SelectSkinPens() {
-  const int32_t skin = Record().IDCurrentPenSkin();
-  if (skin < 0 || size_t(skin) >= SkinPenOutline.size() || size_t(skin) >= SkinPenFillColor.size()) {
-    if (!SkinPenOutline.empty() || !SkinPenFillColor.empty())
-      engine::Log::Warningf("GameManager: the stored pen skin {} is not in the scene; no pen selected", skin);
-    PenDrawOutline.reset();
-    PenFillColor.reset();
-    return;
+  int32_t skin = Record().IDCurrentPenSkin();
+  const size_t skins = std::min(SkinPenOutline.size(), SkinPenFillColor.size());
+  if (skin < 0 || size_t(skin) >= skins) {
+    // A record from another build may name a skin this scene lacks; the first skin keeps the
+    // level playable.
+    engine::Log::Warningf("GameManager: the stored pen skin {} is not among the scene's {} skins; using the first",
+                          skin, skins);
+    if (skins == 0) {
+      PenDrawOutline.reset();
+      PenFillColor.reset();
+      return;
+    }
+    skin = 0;
   }
   PenDrawOutline = SkinPenOutline[size_t(skin)];
   PenFillColor = SkinPenFillColor[size_t(skin)];
