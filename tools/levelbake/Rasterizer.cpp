@@ -1,6 +1,7 @@
 #include "Rasterizer.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,11 @@ void WriteWordArt(const std::string& text, Rgba fill, Rgba outline, double size,
   cairo_status_t status = cairo_surface_write_to_png(surface, pngPath.c_str());
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) throw BakeError(pngPath + ": the picture could not be written");
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 void WriteSprite(const SvgDocument& doc, const std::string& pngPath) {

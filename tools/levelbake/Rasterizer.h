@@ -58,5 +58,7 @@ void WriteSprite(const SvgDocument& doc, const std::string& pngPath);
 // A word drawn large and round for praise ("Great!"): the game's rounded font, filled and
 // outlined thickly, with a soft drop shadow, on a transparent picture that fits it.
 void WriteWordArt(const std::string& text, Rgba fill, Rgba outline, double sizePixels, const std::string& pngPath);
+// Frees the font caches text drawing filled, so leak checkers see a clean exit.
+void ReleaseFontCaches();
 
 }  // namespace levelbake

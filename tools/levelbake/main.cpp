@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         WriteWordArt(w["text"].get<std::string>(), colour("fill"), colour("outline"), 140,
                      std::string(argv[3]) + "/" + name + ".png");
       }
+      ReleaseFontCaches();
       return 0;
     }
     if (cmd == "catalogue") {
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
       for (auto& f : l.levels) all.push_back(ReadLevelSource(ParseSvgFile(f), PictureKind::Level));
       for (auto& f : l.bonus) all.push_back(ReadLevelSource(ParseSvgFile(f), PictureKind::Bonus));
       WriteContactSheet(all, argv[2]);
+      ReleaseFontCaches();
       std::printf("contact sheet: %s\n", argv[2]);
       return 0;
     }
