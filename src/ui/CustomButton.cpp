@@ -43,12 +43,7 @@ void CustomButton::Awake() {
 
 void CustomButton::Start() {
   RecordRestScale();
-  if (scaleLoop) {
-    // A class that shrinks on press shows its press size for this instant; the pulse then starts
-    // from 1.2 times like every other.
-    transform()->SetLocalScale(scale * style_.pressFactor);
-    ScaleBtnLoop();
-  }
+  if (scaleLoop) ScaleBtnLoop();  // from 1.2 times, whatever the class's press factor
   if (style_.registration == PressStyle::Registration::AtFirstActivation) InitEvent();
 }
 
