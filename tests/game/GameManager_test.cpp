@@ -67,6 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"NoCatalogueSpawnsNothing", 0, {}, false, 0, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControllerScene, FirstStartOnTheBakedContentSpawnsTheFirstLevel) {
+  const std::string assets = TRACETINT_BINARY_DIR "/assets";
+  if (!std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) GTEST_SKIP() << "no baked content in " << assets;
+  engine::Paths::SetAssetsRoot(assets);
+  ForgetCaches();
+  Build();
+  StartGame();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0}));
+  EXPECT_EQ(Count("ShowTapToStart"), 1);
+  EXPECT_EQ(Record().CountNumberOpenApp(), 1);
+  ASSERT_NE(game->IDCurrentLevel(), nullptr);
+  EXPECT_GT(game->IDCurrentLevel()->TotalStep, 0);
+}
+
 TEST_F(ControllerScene, StartUpWaitsForTheAlbumPollingInRealTime) {
   WriteCatalogue(2);
   Build();

@@ -102,23 +102,26 @@ TEST(ComponentRefTest, FindsOnlyTheNamedComponentAndClonesWithTheTree) {
   EXPECT_FALSE(copied->one == holder->one);
 }
 
-// The baked levels of the build, when it has baked them: every one satisfies the template's
-// invariants and stores its own catalogue index.
-TEST(BakedLevels, EveryTemplateKeepsItsInvariants) {
-  std::filesystem::path dir = TRACETINT_BINARY_DIR "/assets/Resources/Levels";
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no baked content in " << dir;
+// The baked content of the build, when it has been baked: the catalogue lists every level in
+// order, and each template satisfies the template invariants and stores its own index.
+TEST(BakedLevels, CatalogueAndTemplatesAgree) {
+  const std::string assets = TRACETINT_BINARY_DIR "/assets";
+  if (!std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) GTEST_SKIP() << "no baked content in " << assets;
   std::string saved = engine::Paths::AssetsRoot();
-  engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-  std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir))
-    if (std::regex_match(e.path().filename().string(), std::regex("level_[0-9][0-9]\\.prefab\\.json")))
-      names.push_back(e.path().filename().string().substr(0, 8));
-  std::sort(names.begin(), names.end());
-  ASSERT_FALSE(names.empty());
+  engine::Paths::SetAssetsRoot(assets);
+  engine::Resources::Clear();
+  DataLevel::ins.reset();
+  DataLevel* catalogue = DataLevel::Ins();
+  ASSERT_NE(catalogue, nullptr);
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(assets + "/Resources/Levels"))
+    files += std::regex_match(e.path().filename().string(), std::regex("level_[0-9][0-9]\\.prefab\\.json"));
+  EXPECT_EQ(catalogue->Level.size(), files);
+  EXPECT_FALSE(catalogue->BGM.empty());
   engine::testing::Harness h;
-  for (size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    auto tpl = engine::Template::Read("Levels/" + names[i]);
+  for (size_t i = 0; i < catalogue->Level.size(); ++i) {
+    SCOPED_TRACE(catalogue->Level[i].path());
+    auto tpl = engine::Template::Read(catalogue->Level[i].path());
     ASSERT_TRUE(tpl);
     engine::Object* o = tpl->Instantiate(h.world());
     ASSERT_TRUE(o);
@@ -139,8 +142,13 @@ TEST(BakedLevels, EveryTemplateKeepsItsInvariants) {
     for (auto& c : l->LevelContent.ImageCard) EXPECT_TRUE(c);
     for (auto& p : l->LevelContent.PointFirstPressPen) EXPECT_TRUE(p);
     for (auto& img : l->FillBlurColor) EXPECT_TRUE(img);
+    // Every fill step's card has its step marker below the card's parent.
+    for (size_t k = outlines; k < l->LevelContent.ImageCard.size(); ++k)
+      EXPECT_NE(l->LevelContent.ImageCard[k]->transform()->parent()->gameObject()->GetComponentInChildren<ColliderStep>(true),
+                nullptr);
     h.world().DestroyImmediate(o);
   }
+  DataLevel::ins.reset();
   engine::Resources::Clear();
   engine::Paths::SetAssetsRoot(saved);
 }
