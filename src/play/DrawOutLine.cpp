@@ -210,6 +210,7 @@ void DrawOutLine::StartOnPath() {
     if (gm) gm->VibrateDevice();
   }
   StartDrawingSound();
+  pieceStart_ = world().time();
   if (gm && gm->Card) gm->Card->InputEnabled = true;
   if (LevelManager* lm = LevelManagers.get()) SetCompleAction(*lm, false);
   engine::Transform* pen = Pen();
@@ -238,14 +239,26 @@ void DrawOutLine::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
 
   const Vec3 from = PathPos(float(order) / T);
   const Vec3 to = PathPos(float(order + 1) / T);
+  const float duration = Vec3::Distance(from, to) / kSpeed;
   // Constant speed: each piece is one straight move at 15 units per second, so the pen's pace
   // does not pulse piece by piece.
   moveTween = TweenManager::TweenMoveVelocity(pen, from, to, kSpeed, false).SetEase(engine::Ease::Linear);
-  moveTween.OnComplete(WhileAlive(life(), [this, order, from, to] {
+  moveTween.OnComplete(WhileAlive(life(), [this, order, from, to, duration] {
+    pieceStart_ += duration;
     Order = order + 1;
     MoveElement(from, to, Order);
-    if (engine::Transform* pen = Pen()) PosReturnPen = pen->position() - dirReturnPen * 0.4f;
+    // Where the next piece starts (the pen may already be past it after a catch-up).
+    PosReturnPen = to - dirReturnPen * 0.4f;
   }));
+  // A piece that should have begun earlier in this frame gets that time at once, so short pieces
+  // do not each cost a whole frame and the pen keeps its speed. The catch-up is bounded per
+  // frame; what is left over is made up on the next piece, since pieceStart_ keeps the schedule.
+  const float behind = world().time() - pieceStart_;
+  if (behind > 0 && duration > 0 && catchUpDepth_ < kMaxCatchUp) {
+    ++catchUpDepth_;
+    moveTween.Step(behind);
+    --catchUpDepth_;
+  }
 }
 
 void DrawOutLine::FinishPath() {

@@ -31,6 +31,29 @@ TEST_F(Tracing, SeventyLongPathIsFivePiecesAndFinishesOnce) {
   EXPECT_EQ(nextSteps, 1);
 }
 
+TEST_F(Tracing, PenKeepsFifteenUnitsASecondWhetherPiecesAreLongOrShorterThanAFrame) {
+  // 7 units of path either way: 5 pieces of 1.4, or 50 of 0.14 (under one frame's travel each).
+  for (float stored : {70.0f, 700.0f}) {
+    SCOPED_TRACE(stored);
+    nextSteps = 0;
+    engine::Vibration::ResetCount();
+    MakeLevel({{0, 7, stored}});
+    PressAt({0, 2, 0});
+    ASSERT_TRUE(h->StepUntil([&] { return engine::Vibration::popCount() > 0; }, 0.5f));
+    const float started = h->world().time();
+    float halfway = 0;
+    ASSERT_TRUE(h->StepUntil([&] {
+      if (halfway == 0 && pen->position().x >= 3.5f) halfway = h->world().time() - started;
+      return nextSteps == 1;
+    }));
+    EXPECT_NEAR(h->world().time() - started, 7 / 15.0f, 2 * kFrame);
+    EXPECT_NEAR(halfway, 3.5f / 15.0f, 2 * kFrame);
+    Release();
+    h->world().Destroy(levelObj);
+    h->Step();
+  }
+}
+
 TEST_F(Tracing, FirstPressGoesJustBeforeTheStartThenShowsTheEndAndVibrates) {
   MakeLevel({{0, 7, 70}});
   EXPECT_TRUE(gm->StartDrawLine->gameObject()->activeSelf());
@@ -126,8 +149,8 @@ TEST_F(Tracing, NothingMovesBeforeTheGameStartsOrDuringAZoom) {
 }
 
 TEST_F(Tracing, DrawingSoundRepeatsEvery535SecondsWhileThePenMoves) {
-  // 1000 pieces: far more than 11 s of drawing.
-  MakeLevel({{-5, 5, 14000}});
+  // 200 units at 15 a second: more than 13 s of drawing.
+  MakeLevel({{-100, 100, 1400}});
   PressAt({0, 2, 0});
   ASSERT_TRUE(h->StepUntil([&] { return !DrawLineTimes().empty(); }, 0.5f));
   const float t0 = DrawLineTimes()[0];
