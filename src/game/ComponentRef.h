@@ -27,6 +27,8 @@ class ComponentRef {
   static constexpr const char* kTypeName = Name.value;
 
   engine::Component* get() const { return ref_.get(); }
+  // The component as its class, once that class exists; null when empty or of another class.
+  template <class T> T* as() const { return dynamic_cast<T*>(ref_.get()); }
   explicit operator bool() const { return bool(ref_); }
   engine::Object* gameObject() const { return ref_ ? ref_->gameObject() : nullptr; }
   // Shows or hides the referenced component's object; nothing when empty.

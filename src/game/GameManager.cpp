@@ -180,7 +180,10 @@ void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
     Record().IDCurrentLevel() = manager->IDLevel;
     if (manager->IDLevel == 0) {
       Call(ControllerSeams::Get().ShowTapToStart);
-      if (engine::Object* pen = PenDrawOutline.gameObject()) pen->transform()->SetEulerAngles({0, 0, -25});
+      if (engine::Object* pen = PenDrawOutline.gameObject()) {
+        engine::Tween::KillTweensOf(pen->transform());  // a resting tilt still turning would undo this
+        pen->transform()->SetEulerAngles({0, 0, -25});
+      }
     }
     return;
   }

@@ -22,6 +22,8 @@
 #include "engine/ui/InputField.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
+#include "play/PenOutline.h"
+#include "ui/DoneButton.h"
 
 class ControllerScene : public GameSandbox {
  protected:
@@ -48,7 +50,12 @@ class ControllerScene : public GameSandbox {
     engine::Object* root = w.CreateObject("GameManager");
     game = root->AddComponent<GameManager>();
     game->Parent_Level = w.CreateObject("Parent_Level")->transform();
-    for (int i = 0; i < 2; ++i) game->SkinPenFillColor.push_back(w.CreateObject("PenFill_" + std::to_string(i))->transform());
+    for (int i = 0; i < 2; ++i) {
+      game->SkinPenFillColor.push_back(w.CreateObject("PenFill_" + std::to_string(i))->transform());
+      game->SkinPenOutline.emplace_back();
+      game->SkinPenOutline.back().Set(w.CreateObject("PenOutline_" + std::to_string(i))->AddComponent<PenOutline>());
+    }
+    game->DoneBtn.Set(w.CreateObject("DoneBtn")->AddComponent<DoneButton>());
     game->StartDrawLine = w.CreateObject("StartDrawLine")->transform();
     game->EndDrawLine = w.CreateObject("EndDrawLine")->transform();
     game->ChooseColorPanel = w.CreateObject("ChooseColorPanel");

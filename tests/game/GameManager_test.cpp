@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ControllerScene.h"
 #include "data/BinaryDataManager.h"
 #include "data/JsonTool.h"
@@ -49,6 +51,8 @@ TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
     EXPECT_EQ(game->IDCurrentLevel(), nullptr);
   }
   for (auto& pen : game->SkinPenFillColor) EXPECT_FALSE(pen->gameObject()->activeSelf());
+  for (auto& pen : game->SkinPenOutline) EXPECT_FALSE(pen.gameObject()->activeSelf());
+  EXPECT_FALSE(game->DoneBtn.gameObject()->activeSelf());
   EXPECT_FALSE(game->StartDrawLine->gameObject()->activeSelf());
   EXPECT_TRUE(game->CanVibrate);
   EXPECT_FALSE(game->IsShowSetting);
@@ -104,13 +108,27 @@ TEST_F(ControllerScene, StartUpWaitsForTheAlbumPollingInRealTime) {
 TEST_F(ControllerScene, OnlyTheFirstLevelShowsTheTapToStartHint) {
   WriteCatalogue(2);
   Build();
+  Record().IDCurrentPenSkin() = 1;
   StartGame();
   EXPECT_EQ(Count("ShowTapToStart"), 1);
+  ASSERT_EQ(game->PenDrawOutline, game->SkinPenOutline[1]);
+  EXPECT_EQ(game->PenFillColor, game->SkinPenFillColor[1]);
+  engine::Transform* pen = game->PenDrawOutline.gameObject()->transform();
+  EXPECT_NEAR(pen->eulerAngles().z, 335, 1e-3) << "-25 degrees";
+  pen->SetEulerAngles({0, 0, 10});
   game->Level() = 1;
   game->ChangeLevels();
+  EXPECT_TRUE(pen->gameObject()->activeSelf());
   Settle();
   EXPECT_EQ(SpawnedIds(), (std::vector<int>{1}));
   EXPECT_EQ(Count("ShowTapToStart"), 1);
+  EXPECT_NE(std::lround(pen->eulerAngles().z), 335);
+  // Back to the first level with its template loaded: the pen turns at once, over any resting tilt.
+  game->Level() = 0;
+  game->ChangeLevels();
+  EXPECT_NEAR(pen->eulerAngles().z, 335, 1e-3);
+  harness->StepSeconds(0.3f);
+  EXPECT_NEAR(pen->eulerAngles().z, 335, 1e-3);
 }
 
 TEST_F(ControllerScene, ChangeLevelsReplacesTheLevel) {
@@ -366,6 +384,16 @@ TEST_F(ControllerScene, ReloadStartsTheGameSceneAfresh) {
   EXPECT_NE(GameManager::Ins.get(), game);
   EXPECT_EQ(harness->world().activeScene().name, "SampleScene");
   EXPECT_EQ(engine::Tween::KillAll(), 0) << "every tween was stopped";
+}
+
+TEST_F(ControllerScene, AStoredPenSkinTheSceneLacksUsesTheFirst) {
+  WriteCatalogue(1);
+  Build();
+  Record().IDCurrentPenSkin() = 7;
+  StartGame();
+  EXPECT_EQ(game->PenDrawOutline, game->SkinPenOutline[0]);
+  EXPECT_EQ(game->PenFillColor, game->SkinPenFillColor[0]);
+  EXPECT_TRUE(engine::Log::Contains("stored pen skin 7"));
 }
 
 TEST_F(ControllerScene, RollBackWithoutALevelDoesNothing) {
