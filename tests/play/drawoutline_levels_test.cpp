@@ -30,6 +30,7 @@ class TracingRealLevels : public TracingFixture {
 };
 
 TEST_F(TracingRealLevels, HeldFingerTracesEveryOutlineOfEveryLevel) {
+  ASSERT_TRUE(fs::is_directory(kAssets / "Resources/Levels")) << "content not baked under " << kAssets;
   std::vector<fs::path> files;
   for (auto& e : fs::directory_iterator(kAssets / "Resources/Levels"))
     if (e.path().string().ends_with(".prefab.json")) files.push_back(e.path());
