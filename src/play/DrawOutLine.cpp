@@ -101,7 +101,7 @@ void DrawOutLine::SetTotalPoint() {
   if (path.empty() || !path.front()) return;
   const VXO::ActionLib::CustomPath* p = path.front().get();
   const float length = p->TotalLength();
-  // The pieces are counted in whole pieces of 14; a longer-than-int path is not a drawing.
+  // Whole pieces of 14; the cap keeps a corrupt stored length from overflowing the count.
   totalPoint = length >= kPieceLength ? int32_t(std::min(length / kPieceLength, 1.0e6f)) : 0;
   if (totalPoint < 1) {
     // A path shorter than one piece would make every fraction k / T a division by zero.
