@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "audio/AudioManager.h"
 #include "common/util/InternetManager.h"
@@ -55,6 +56,13 @@ void GameManager::Start() {
     engine::Vec3 a = PointWidthLine1->position(), b = PointWidthLine2->position();
     WidthLineRender = engine::Vec2{a.x - b.x, a.y - b.y}.Length();
   }
+}
+
+void GameManager::Update() {
+  if (JumpLevelOnStart.empty() || !IsGameStart) return;
+  const std::string typed = std::exchange(JumpLevelOnStart, {});
+  if (inputField) inputField->text = typed;
+  ChangeLevel();
 }
 
 engine::Routine GameManager::CheckLoadedLevel() {

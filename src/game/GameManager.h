@@ -98,8 +98,13 @@ class GameManager : public engine::Component {
   int32_t& IdLevelFromGalley() { return idLevelFromGalley; }
   bool& IsSuccessReward() { return isSuccessReward; }
 
+  // A level number for the jump tool from outside the game (the command line): once the game has
+  // started it is typed into inputField and ChangeLevel runs, once.
+  static inline std::string JumpLevelOnStart;
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void Fields(engine::FieldVisitor& v) override;
 
   void InitValue();

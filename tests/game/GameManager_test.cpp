@@ -281,6 +281,23 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"Empty", "", false, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControllerScene, AJumpFromOutsideRunsOnceTheGameHasStarted) {
+  WriteCatalogue(5);
+  Build();
+  GameManager::JumpLevelOnStart = "4";
+  StartGame();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0})) << "not before the loading screen has gone";
+  game->IsGameStart = true;
+  Settle();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{3}));
+  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_TRUE(GameManager::JumpLevelOnStart.empty());
+  game->Level() = 4;
+  game->ChangeLevels();
+  Settle();
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{4})) << "the jump ran once";
+}
+
 TEST(LevelNumber, ParsesLikeADecimalInteger) {
   EXPECT_EQ(GameManager::ParseLevelNumber("12"), 12);
   EXPECT_EQ(GameManager::ParseLevelNumber("+7"), 7);
