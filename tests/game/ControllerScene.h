@@ -36,6 +36,7 @@ class ControllerScene : public GameSandbox {
     s.ShowCommingSoonPanel = [this] { calls.push_back("ShowCommingSoonPanel"); };
     s.CloseGalley = [this] { calls.push_back("CloseGalley"); };
     s.HideCompletePanel = [this] { calls.push_back("HideCompletePanel"); };
+    s.SetAlbumLeftBtnActive = [this](bool on) { calls.push_back(on ? "ShowLeftBtn" : "HideLeftBtn"); };
   }
   void TearDown() override {
     harness.reset();

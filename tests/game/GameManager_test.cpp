@@ -43,6 +43,7 @@ TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
   EXPECT_EQ(Record().CountNumberOpenApp(), opened + 1);
   const bool everyLevelDone = c.played.size() >= size_t(c.catalogue) && c.completeAll;
   EXPECT_EQ(Record().CompleteAllLevel(), everyLevelDone);
+  EXPECT_EQ(Count("HideLeftBtn"), everyLevelDone ? 1 : 0) << "the album's left page button";
   if (!c.spawned.empty()) {
     ASSERT_NE(game->IDCurrentLevel(), nullptr);
     EXPECT_EQ(game->IDCurrentLevel()->IDLevel, c.spawned.front());
