@@ -1,6 +1,7 @@
 #include "play/LevelManager.h"
 
 #include "engine/reflect/Registry.h"
+#include "play/DrawOutLine.h"
 
 ENGINE_COMPONENT(LevelManager);
 

@@ -14,12 +14,14 @@
 #include "game/ComponentRef.h"
 #include "game/LevelPrefs.h"
 
+class DrawOutLine;
+
 class LevelManager : public engine::Component {
  public:
   int32_t IDLevel = 0;  // the level's index in the catalogue
   int32_t ID = 0;
   LevelPrefs LevelContent;
-  ComponentRef<"DrawOutLine"> DrawOutline;  // the level's tracing pen
+  engine::Ref<DrawOutLine> DrawOutline;     // the level's tracing pen
   ComponentRef<"PenFillAuto"> Penfillauto;  // may be empty
   std::vector<engine::Ref<engine::Image>> FillBlurColor;   // one per fill step: the finished colour
   std::vector<engine::Ref<engine::Image>> FillTutorial;    // one per fill step: the pulsing hint

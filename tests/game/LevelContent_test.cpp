@@ -11,6 +11,7 @@
 #include "engine/testing/Harness.h"
 #include "game/ColliderStep.h"
 #include "game/ComponentRef.h"
+#include "play/DrawOutLine.h"
 #include "play/LevelManager.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(LevelContent, TemplateFieldsReadAndInstancesPointAtTheirOwnObjects) {
   EXPECT_NE(la->LevelContent.ImageCard[2].get(), lb->LevelContent.ImageCard[2].get());
   ASSERT_EQ(la->PointFocus.size(), 1u);
   EXPECT_EQ(la->PointFocus[0]->gameObject()->name(), "Focus");
+  EXPECT_FALSE(la->DrawOutline) << "this template has no tracing pen";
   // Step markers are found below the card's parent even while hidden.
   engine::Object* region = la->LevelContent.ImageCard[1]->transform()->parent()->gameObject();
   EXPECT_NE(region->GetComponentInChildren<ColliderStep>(true), nullptr);
@@ -139,6 +141,8 @@ TEST(BakedLevels, CatalogueAndTemplatesAgree) {
     EXPECT_EQ(l->FillBlurColor.size(), fills);
     EXPECT_EQ(l->FillTutorial.size(), fills);
     EXPECT_TRUE(l->ImageLevel);
+    ASSERT_TRUE(l->DrawOutline);
+    EXPECT_TRUE(l->DrawOutline->transform()->IsChildOf(o->transform()));
     for (auto& c : l->LevelContent.ImageCard) EXPECT_TRUE(c);
     for (auto& p : l->LevelContent.PointFirstPressPen) EXPECT_TRUE(p);
     for (auto& img : l->FillBlurColor) EXPECT_TRUE(img);
