@@ -1,0 +1,149 @@
+// The real game scene on the real baked content, started the way the executable starts it: the
+// music it chooses, the save file it writes at once and the launch it counts when it quits.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioGlobal.h"
+#include "audio/AudioPlayer.h"
+#include "common/tween/TweenManager.h"
+#include "data/BinaryDataManager.h"
+#include "data/DataStatusGame.h"
+#include "data/LocalData.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Storage.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+
+using Kind = engine::NullAudioDevice::Kind;
+
+class GameStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    storage_ = std::filesystem::temp_directory_path() / ("tracetint-e2e-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+  }
+  void TearDown() override {
+    h.reset();
+    ForgetProcess();
+    std::filesystem::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+
+  // What a new process would not have: loaded assets, the record, the device's log.
+  static void ForgetProcess() {
+    VXO::Audio::AudioGlobal::Unload();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::ClipCache::Clear();
+    engine::MixerCache::Clear();
+  }
+
+  // A new launch of the game: the scene loads and plays its first frame.
+  void Launch() {
+    h.reset();
+    ForgetProcess();
+    device = &engine::AudioDevice::UseNull();
+    engine::Log::Clear();
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    h->Step();
+    saveFileAfterFirstFrame = std::filesystem::exists(SaveFile());
+  }
+  // Plays on, then quits in order, as closing the window does.
+  void PlayAndQuit(float seconds) {
+    h->StepSeconds(seconds);
+    h->world().NotifyQuit();
+  }
+
+  std::filesystem::path SaveFile() const { return storage_ / "data.vxo"; }
+  static LocalData Stored() { return VXO::BinaryData::BinaryDataManager::LoadData<LocalData>("data.vxo"); }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  engine::NullAudioDevice* device = nullptr;
+  bool saveFileAfterFirstFrame = false;
+
+ private:
+  std::string savedAssets_;
+  std::filesystem::path storage_;
+};
+
+TEST_F(GameStart, LoadsEveryAssetItAsksFor) {
+  Launch();
+  PlayAndQuit(2.5f);
+  for (const char* missing : {"not found", "is missing", "Create '", "cannot be read"})
+    EXPECT_FALSE(engine::Log::Contains(missing)) << missing;
+}
+
+// What the game loads only on first use (a button's sound, a preset tween) is checked here, so a
+// broken shipped asset shows before a child presses anything.
+TEST_F(GameStart, LoadsWhatItAsksForOnFirstUse) {
+  Launch();
+  VXO::Audio::AudioPlayer* player = VXO::Audio::AudioPlayer::Instance();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->audioMixerGroups.size(), 2u);
+  EXPECT_TRUE(player->audioMixerGroups[0] && player->audioMixerGroups[1]);
+  player->ChangeSoundVol(0.5f);
+  player->ChangeMusicVol(0.5f);
+  float dB = 0;
+  ASSERT_TRUE(player->audioMixer[0]->GetFloat("SoundVol", dB));
+  EXPECT_NEAR(dB, -6.02f, 0.01f);
+  ASSERT_TRUE(player->audioMixer[1]->GetFloat("MusicVol", dB));
+  EXPECT_NEAR(dB, -6.02f, 0.01f);
+  VXO::Animation::TweenManager::Instance();
+
+  VXO::Audio::AudioGlobal* catalogue = VXO::Audio::AudioGlobal::Instance();
+  ASSERT_NE(catalogue, nullptr);
+  EXPECT_EQ(catalogue->actionSounds.size(), 5u);
+  EXPECT_EQ(catalogue->happyVoiceLength, 16);  // one per cheering voice the catalogue names
+  for (const auto& voice : catalogue->cheeringVoices) {
+    ASSERT_TRUE(voice);
+    EXPECT_GT(voice->length(), 0.3f) << voice->name();
+  }
+  catalogue->PlayActionSound(VXO::Audio::ActionOp::Btn);
+  catalogue->PlayRandomNoRepeatCheeringVoice();
+  h->Step();
+  EXPECT_EQ(device->Find(Kind::Play, "button_click").size(), 1u);
+  size_t cheers = 0;
+  for (const auto& e : device->Find(Kind::Play)) cheers += e.clip.rfind("cheer_", 0) == 0;
+  EXPECT_EQ(cheers, 1u);
+  for (const char* missing : {"not found", "is missing", "Create '", "cannot be read", "no exposed parameter"})
+    EXPECT_FALSE(engine::Log::Contains(missing)) << missing;
+}
+
+TEST_F(GameStart, FirstMusicVariantLoopsFromTwoSecondsOfRealTime) {
+  Launch();
+  h->StepSeconds(1.9f);
+  EXPECT_TRUE(device->Find(Kind::Play, "music_loop_1").empty()) << "music before two seconds";
+  h->StepSeconds(0.3f);
+  auto plays = device->Find(Kind::Play, "music_loop_1");
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_TRUE(plays[0].loop);
+  EXPECT_EQ(plays[0].source, "SourceBGM");
+  EXPECT_GT(plays[0].volume, 0.0f);
+  EXPECT_TRUE(device->Find(Kind::Play, "music_default").empty());
+}
+
+TEST_F(GameStart, WritesTheDefaultSaveFileAtOnce) {
+  Launch();
+  EXPECT_TRUE(saveFileAfterFirstFrame);
+  LocalData stored = Stored();
+  EXPECT_EQ(stored.CountNumberOpenApp(), 0) << "counted in memory, stored with the next save";
+  EXPECT_EQ(stored.IDPenSkinHasUnlock(), std::vector<int32_t>{0});
+}
+
+}  // namespace
