@@ -67,6 +67,8 @@ function(tracetint_test_folder dir)
     tracetint_whole(${_target} common ${ENGINE_LIBS})
   else()
     tracetint_link(${_target})
+    # Game tests read the baked content; tools/CMakeLists.txt makes them wait for it.
+    set_property(GLOBAL APPEND PROPERTY TRACETINT_GAME_TESTS ${_target})
   endif()
   target_link_libraries(${_target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${_target} PRIVATE ${TRACETINT_WARNINGS})

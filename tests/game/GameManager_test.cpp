@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ControllerScene, FirstStartOnTheBakedContentSpawnsTheFirstLevel) {
   const std::string assets = TRACETINT_BINARY_DIR "/assets";
-  if (!std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) GTEST_SKIP() << "no baked content in " << assets;
+  ASSERT_TRUE(std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) << "no baked content in " << assets;
   engine::Paths::SetAssetsRoot(assets);
   ForgetCaches();
   Build();

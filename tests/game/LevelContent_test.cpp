@@ -108,7 +108,7 @@ TEST(ComponentRefTest, FindsOnlyTheNamedComponentAndClonesWithTheTree) {
 // order, and each template satisfies the template invariants and stores its own index.
 TEST(BakedLevels, CatalogueAndTemplatesAgree) {
   const std::string assets = TRACETINT_BINARY_DIR "/assets";
-  if (!std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) GTEST_SKIP() << "no baked content in " << assets;
+  ASSERT_TRUE(std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) << "no baked content in " << assets;
   std::string saved = engine::Paths::AssetsRoot();
   engine::Paths::SetAssetsRoot(assets);
   engine::Resources::Clear();

@@ -54,7 +54,7 @@ Vec2 OpaqueNear(const engine::Sprite& s, Vec2 p) {
 TEST(RevealScreenshot, AScriptedStrokeRevealsHalfOfARealLevelRegion) {
   engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
   auto region = engine::SpriteCache::Load("Levels/level_02/region_1.png");
-  if (!region) GTEST_SKIP() << "level content is not baked in " << TRACETINT_BINARY_DIR;
+  ASSERT_TRUE(region) << "level content is not baked in " << TRACETINT_BINARY_DIR;
 
   engine::Screen::SetSize(540, 960);
   engine::testing::Harness h;
