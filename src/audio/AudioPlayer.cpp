@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/BeforeExitScene.h"
 #include "common/delay/DelayCallMaster.h"
 #include "common/util/DDOL.h"
 #include "common/util/LoadSource.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
+#include "loading/LoadSceneManager.h"
 
 namespace VXO::Audio {
 
@@ -49,11 +49,11 @@ void AudioPlayer::Setup() {
   }
   instance = made;
   if (auto s = Common::LoadSource::LoadObject<AudioSetting>("Audio setting")) made->setting_ = s;
-  BeforeExitScene.Add(VXO::Callback<void()>::Bind(made, &AudioPlayer::OnBeforeExitScene));
+  VXO::LoadSceneManager::BeforeExitScene.Add(VXO::Callback<void()>::Bind(made, &AudioPlayer::OnBeforeExitScene));
 }
 
 void AudioPlayer::OnDestroy() {
-  BeforeExitScene.Remove(VXO::Callback<void()>::Bind(this, &AudioPlayer::OnBeforeExitScene));
+  VXO::LoadSceneManager::BeforeExitScene.Remove(VXO::Callback<void()>::Bind(this, &AudioPlayer::OnBeforeExitScene));
   if (instance.raw() == this) instance.reset();
 }
 
