@@ -5,6 +5,19 @@
 // entry (or the call site is pointed at the class itself). An unset entry does nothing, and an
 // unset album flag reports nothing to wait for, since no album exists to load.
 #include <functional>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace VXO::Tutorial {
+void StopPresenter();  // tutorial/TutorialManager.h
+}
 
 struct ControllerSeams {
   // UIManager
@@ -16,11 +29,20 @@ struct ControllerSeams {
   std::function<void()> HideCompletePanel;
   std::function<void()> CloseGalley;
   std::function<void()> CloseBlurRollBackTutorial;
+  // UIManager's level caption and hint picture, for the level as it starts; unset: none.
+  std::function<engine::Text*()> NameLevel;
+  std::function<engine::Image*()> ImageLevel;
+  std::function<engine::Transform*()> Picture;
+  std::function<engine::Image*()> Hint;
+  std::function<std::vector<engine::SpriteRef>()> Hints;
+  std::function<std::vector<engine::SpriteRef>()> HintsV2;
+  // The fill pen (PenControl.ResetValue)
+  std::function<void()> ResetFillPen;
   // SaveImageLevelManager
   std::function<bool()> IsLoadGalleyComplete;      // SaveImageLevelManager.instance.isLoadGalleyComplete
   std::function<void(bool)> SetAlbumLeftBtnActive;  // SaveImageLevelManager.instance.LeftBtn
   // TutorialManager
-  std::function<void()> StopTutorial;  // TutorialManager.Stop
+  std::function<void()> StopTutorial = VXO::Tutorial::StopPresenter;  // TutorialManager.Stop
 
   static ControllerSeams& Get() {
     static ControllerSeams seams;

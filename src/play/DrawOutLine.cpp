@@ -74,14 +74,7 @@ engine::Vec3 PointerWorld() {
   return screen;
 }
 
-// The level state machine's side, through its seams until it lands on LevelManager.
-bool LevelZooming(LevelManager* lm) { return lm && Seams().IsZoomAndMoveLevel && Seams().IsZoomAndMoveLevel(*lm); }
-void SetCompleAction(LevelManager& lm, bool on) {
-  if (Seams().SetCompleAction) Seams().SetCompleAction(lm, on);
-}
-void Call(const std::function<void(LevelManager&)>& f, LevelManager& lm) {
-  if (f) f(lm);
-}
+bool LevelZooming(LevelManager* lm) { return lm && lm->IsZoomAndMoveLevel(); }
 
 }  // namespace
 
@@ -212,7 +205,7 @@ void DrawOutLine::StartOnPath() {
   StartDrawingSound();
   pieceStart_ = world().time();
   if (gm && gm->Card) gm->Card->InputEnabled = true;
-  if (LevelManager* lm = LevelManagers.get()) SetCompleAction(*lm, false);
+  if (LevelManager* lm = LevelManagers.get()) lm->isCompleAction = false;
   engine::Transform* pen = Pen();
   const Vec3 here = pen ? pen->position() : Vec3{};
   MoveElement(here, here, Order);
@@ -274,8 +267,8 @@ void DrawOutLine::FinishPath() {
     engine::Log::Error("LevelManagers needed");
     return;
   }
-  SetCompleAction(*lm, true);
-  Call(Seams().AddCurrentStep, *lm);
+  lm->isCompleAction = true;
+  lm->CurrentStep += 1;
   lm->CountOutLine -= 1;
   if (gm) {
     if (gm->Card) {
@@ -284,7 +277,7 @@ void DrawOutLine::FinishPath() {
     }
     if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
   }
-  Call(Seams().NextStep, *lm);
+  lm->NextStep();
   isCompleteLine = true;
   isDrawLineRender = true;
 
@@ -296,7 +289,7 @@ void DrawOutLine::FinishPath() {
     flingTween_ = TweenManager::TweenMoveTime(pen, {6 * dir.x, 6 * dir.y, pen->position().z}, 0.7f, false);
 
   Order = 0;
-  if (Seams().AddPath) Seams().AddPath(*lm, path.front().get());
+  lm->Path.push_back(path.front());
   path.erase(path.begin());
 }
 
@@ -346,18 +339,18 @@ void DrawOutLine::OnRelease() {
 
 void DrawOutLine::EndOutlineStage() {
   LevelManager* lm = LevelManagers.get();
-  if (lm) Call(Seams().SetTheFirstCompleteDrawAllOutLine, *lm);
+  if (lm) lm->_isTheFirstCompleteDrawAllOutLine = true;
   SetEnabled(false);
   canMove = false;
   const bool tutorial = Seams().IsBlurRollbackTutorialShowing && Seams().IsBlurRollbackTutorialShowing();
   if (lm && !tutorial) {
     engine::Transform* root = lm->transform();
-    const Vec3 rest = Seams().DefaultPos ? Seams().DefaultPos(*lm) : root->position();
+    const Vec3 rest = lm->DefaultPos;
     TweenManager::TweenScale(root, 1.0f, 0.5f).SetEase(engine::Ease::OutQuad);
     TweenManager::TweenMoveTime(root, rest, 0.5f, false)
         .SetEase(engine::Ease::OutQuad)
         .OnComplete(WhileAlive(lm->life(), [lm] {
-          Call(Seams().ResetTurn, *lm);
+          lm->ResetTurn();
           if (GameManager* gm = Game()) gm->ShowPanelChooseColor();
         }));
   }
@@ -419,7 +412,7 @@ void DrawOutLine::InitPos() {
   StopMove();
   SetTotalPoint();
   count = count + 1 > totalPoint ? 0 : count + 1;
-  if (lm && Seams().MoveAndZoomLine) Seams().MoveAndZoomLine(*lm, Seams().CurrentStep ? Seams().CurrentStep(*lm) : 0);
+  if (lm) lm->MoveAndZoomLine(lm->CurrentStep);
 }
 
 void DrawOutLine::ShowStartPoint() {

@@ -1,23 +1,38 @@
 #pragma once
-// The controller at the root of every level template: the designer's description of the level
-// (its id, its step content, the pens, the per-step layers, focus points and scales). It is the
-// level's entry point for the game controller; the steps themselves are run here once the level
-// play lands.
+// The controller at the root of every level instance. It runs the level as numbered steps (1 to
+// CountOutLine: outlines traced with the tracing pen; the rest up to TotalStep: regions filled
+// with the fill pen), prepares the shared reveal surface for each step, zooms the picture to the
+// outline being traced, pulses the hint over the region to fill and shows the done button once a
+// region is rubbed far enough. The pens and the done button advance the steps; this holds the
+// state they advance.
+//
+// Content still to come sits at the front of LevelContent's lists (and of FillBlurColor,
+// FillTutorial and the pens' paths); what has been done is appended to the history lists of the
+// same names below, most recent last, so undo can move it back.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/ComponentRef.h"
 #include "game/LevelPrefs.h"
+#include "play/CustomPath.h"
 
 class DrawOutLine;
 
 class LevelManager : public engine::Component {
  public:
+  static constexpr float kFocusMoveSeconds = 0.5f;
+  static constexpr float kDoneShare = 0.25f;  // the share still hidden at which a region may be closed
+
+  // Designer fields.
   int32_t IDLevel = 0;  // the level's index in the catalogue
   int32_t ID = 0;
   LevelPrefs LevelContent;
@@ -28,12 +43,66 @@ class LevelManager : public engine::Component {
   std::vector<engine::Ref<engine::Transform>> PointFocus;  // one per outline step, never empty
   std::vector<float> ScaleLevel;                           // one per outline step
   engine::SpriteRef ImageLevel;
-  int32_t CountOutLine = 0;
+  int32_t CountOutLine = 0;  // at run time: the outlines not traced yet
   int32_t TotalStep = 0;
 
-  // Undo of the last step; the step history it works on arrives with the step machine, so until
-  // then there is nothing to take back.
+  // Run-time state.
+  std::vector<engine::Vec3> PointFocusTemp;  // PointFocus in world space, captured at rest
+  int32_t NumberOfOutLine = 0;
+  bool isCompleAction = false;  // no step is in progress
+  int32_t CurrentStep = 0;      // 1-based; TotalStep + 1 once every step is done
+  std::vector<engine::SpriteRef> SpriteFillColor;
+  std::vector<engine::Ref<engine::Object>> ImageCard;
+  std::vector<engine::Ref<engine::Object>> OutLineShow;
+  std::vector<engine::Ref<engine::Transform>> PointFirstPressPen;
+  std::vector<engine::Ref<engine::Image>> FillBlurColorRollback;
+  std::vector<engine::Ref<engine::Image>> FillTutorialRollback;
+  std::vector<engine::Ref<VXO::ActionLib::CustomPath>> Path;
+  std::vector<engine::Ref<VXO::ActionLib::CustomPath>> PathAutoFill;
+  std::vector<engine::Color> TrueColor;
+  bool _isTheFirstCompleteDrawAllOutLine = false;
+  std::map<int32_t, int32_t> _stepFillColorCompleted;  // fill steps done, each with 0
+  bool CompleteLevel = false;
+  engine::Vec3 DefaultPos;  // the root's world position at start: its rest position
+  bool isThefirstInit = false;
+  bool isZoomAndMoveLevel = false;  // a focus move is running; the tracing pen and undo wait
+
+  int32_t NumberOfOutLine1() const { return NumberOfOutLine; }
+  int32_t TotalStep1() const { return TotalStep; }
+  bool& IsTheFirstCompleteDrawAllOutLine() { return _isTheFirstCompleteDrawAllOutLine; }
+  std::map<int32_t, int32_t>& StepFillColorCompleted() { return _stepFillColorCompleted; }
+  bool IsZoomAndMoveLevel() const { return isZoomAndMoveLevel; }
+
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Fields(engine::FieldVisitor& v) override;
+
+  // Sets up the first step and brings outline 1 into view.
+  void Init();
+  // Brings outline `step` into view (0.5 s zoom and move), or begins the fill stage when `step`
+  // is past the outlines. Nothing when PointFocus is empty.
+  void MoveAndZoomLine(int CurrentStep);
+  // Prepares the reveal surface for the current step; with no sprites left it only detaches it.
+  void ResetTurn();
+  // Moves the finished step's sprite, layer and outline guide to the history; hides both markers.
+  void NextStep();
+  // Shows the done button once the fill step's region is rubbed far enough. The argument is unused.
+  void CheckDone(float i);
+  void StartHintFillColor();
+  void StopHintFillColor();
+  // Undo of the last step; the step history it works on is kept here, the undo itself is not
+  // written yet, so until then there is nothing to take back.
   void RollBackAction();
 
-  void Fields(engine::FieldVisitor& v) override;
+  engine::Routine HintColorFill();
+  engine::Routine FillImageStart();
+
+ private:
+  void ShowCaptionAndHintPicture();
+  void UnsubscribeCheckDone();
+  void OnFocusMoveDone();
+  void BuildSurface();
+  engine::Routine RefillMaskAfterFirstFrame();
+  engine::Tween focusMove_, focusScale_;
 };

@@ -2,8 +2,8 @@
 // A tracing pen in a headless world: the game controller (never started, so no level loads) with
 // a pen, both markers, a bare reveal surface and the two limit corners; a level with its tracing
 // component and straight paths along y = 0 whose handles sit at the thirds, so a fraction f of a
-// path from x0 to x1 is the point x0 + f (x1 - x0). The level state machine is reached through
-// the tracing pen's seams, recorded here.
+// path from x0 to x1 is the point x0 + f (x1 - x0). The level runs its own state machine on one
+// step of content per outline and one fill step after them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -90,17 +90,6 @@ class TracingFixture : public ::testing::Test {
     audio->Draw_StepComplete = engine::AudioClipRef(std::make_shared<engine::AudioClip>("Sounds/draw_done.wav", 1.0f));
 
     DrawOutLineSeams::Reset();
-    auto& s = DrawOutLineSeams::Get();
-    s.IsZoomAndMoveLevel = [this](LevelManager&) { return zooming; };
-    s.SetCompleAction = [this](LevelManager&, bool on) { compleAction = on; };
-    s.CurrentStep = [this](LevelManager&) { return currentStep; };
-    s.AddCurrentStep = [this](LevelManager&) { ++currentStep; };
-    s.AddPath = [this](LevelManager&, CustomPath* p) { pathHistory.push_back(p); };
-    s.SetTheFirstCompleteDrawAllOutLine = [this](LevelManager&) { firstCompleteAll = true; };
-    s.DefaultPos = [](LevelManager&) { return Vec3{0, 0, 0}; };
-    s.NextStep = [this](LevelManager&) { ++nextSteps; };
-    s.MoveAndZoomLine = [this](LevelManager&, int32_t step) { zoomSteps.push_back(step); };
-    s.ResetTurn = [this](LevelManager&) { ++resetTurns; };
   }
 
   void TearDown() override {
@@ -135,16 +124,29 @@ class TracingFixture : public ::testing::Test {
     return p;
   }
 
-  // A level with one straight path per entry (x0, x1, stored length), all traced by one pen.
+  // A level with one straight path per entry (x0, x1, stored length), all traced by one pen, and
+  // one fill step after them. With focus points (all at the level's rest position, scale 1) the
+  // level zooms to each outline before it can be traced; the first zoom is waited out here.
   struct PathSpec {
     float x0, x1, length;
   };
-  void MakeLevel(const std::vector<PathSpec>& paths, bool withManager = true) {
+  void MakeLevel(const std::vector<PathSpec>& paths, bool withManager = true, bool withFocus = false) {
     auto& w = h->world();
     levelObj = w.CreateObject("Level");
+    level = nullptr;
     if (withManager) {
       level = levelObj->AddComponent<LevelManager>();
       level->CountOutLine = int32_t(paths.size());
+      level->TotalStep = level->CountOutLine + 1;
+      for (int32_t k = 0; k < level->TotalStep; ++k) {
+        level->LevelContent.SpriteFillColor.emplace_back();
+        level->LevelContent.ImageCard.push_back(w.CreateObject("Card_" + std::to_string(k + 1), levelObj->transform()));
+      }
+      if (withFocus)
+        for (size_t k = 0; k < paths.size(); ++k) {
+          level->PointFocus.push_back(w.CreateObject("Focus", levelObj->transform())->transform());
+          level->ScaleLevel.push_back(1);
+        }
     }
     auto* drawObj = w.CreateObject("DrawOutLine", levelObj->transform());
     draw = drawObj->AddComponent<DrawOutLine>();
@@ -152,6 +154,9 @@ class TracingFixture : public ::testing::Test {
     for (auto& p : paths) draw->path.push_back(StraightPath(levelObj->transform(), p.x0, p.x1, p.length));
     h->Step();  // Start
     h->StepSeconds(0.15f);  // presses count 0.1 s after start
+    if (withFocus) {
+      ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel(); }, 1));
+    }
   }
 
   void PressAt(Vec3 world) {
@@ -190,15 +195,10 @@ class TracingFixture : public ::testing::Test {
   LevelManager* level = nullptr;
   DrawOutLine* draw = nullptr;
 
-  // The level state machine as the seams see it.
-  bool zooming = false;
-  bool compleAction = true;
-  bool firstCompleteAll = false;
-  int32_t currentStep = 1;
-  int nextSteps = 0;
-  int resetTurns = 0;
-  std::vector<CustomPath*> pathHistory;
-  std::vector<int32_t> zoomSteps;
+  // Steps handed to the level: each finished outline moves its card to the level's history.
+  int nextSteps() const { return level ? int(level->ImageCard.size()) : 0; }
+  // The level prepared its fill stage (which leaves the tracing stage).
+  bool FillStageBegun() const { return !gm->_isDrawOutline; }
 
  private:
   std::filesystem::path storage_;

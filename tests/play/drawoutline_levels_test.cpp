@@ -52,14 +52,13 @@ TEST_F(TracingRealLevels, HeldFingerTracesEveryOutlineOfEveryLevel) {
     ASSERT_TRUE(draw);
     const int outlines = level->CountOutLine;
     ASSERT_EQ(int(draw->path.size()), outlines);
-    nextSteps = resetTurns = 0;
-    pathHistory.clear();
     engine::Vibration::ResetCount();
     pen->gameObject()->SetActive(true);
     h->StepSeconds(0.2f);
 
     for (int k = 0; k < outlines; ++k) {
       SCOPED_TRACE("outline " + std::to_string(k + 1));
+      ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel(); }, 1)) << "the zoom to the outline ends";
       CustomPath* p = draw->path.at(0).get();
       ASSERT_TRUE(p);
       EXPECT_EQ(draw->totalPoint, int(p->TotalLength() / 14));
@@ -69,7 +68,7 @@ TEST_F(TracingRealLevels, HeldFingerTracesEveryOutlineOfEveryLevel) {
       ASSERT_TRUE(h->StepUntil(
           [&] {
             finite = finite && std::isfinite(pen->position().x) && std::isfinite(pen->position().y);
-            return nextSteps == k + 1;
+            return nextSteps() == k + 1;
           },
           30));
       EXPECT_TRUE(finite);
@@ -77,10 +76,10 @@ TEST_F(TracingRealLevels, HeldFingerTracesEveryOutlineOfEveryLevel) {
       Release();
     }
     EXPECT_EQ(level->CountOutLine, 0);
-    EXPECT_EQ(int(pathHistory.size()), outlines);
+    EXPECT_EQ(int(level->Path.size()), outlines);
     EXPECT_EQ(engine::Vibration::popCount(), 2 * outlines);
     h->StepSeconds(0.6f);
-    EXPECT_EQ(resetTurns, 1) << "the fill stage begins";
+    EXPECT_TRUE(FillStageBegun()) << "the fill stage begins";
     h->world().Destroy(root);
     h->Step();
   }

@@ -47,7 +47,7 @@ class TracingPraise : public TracingFixture {
     line->SetPositions({firstPoint, firstPoint});
     draw->outDrawLine = line;
     PressAt({0, 2, 0});
-    EXPECT_TRUE(h->StepUntil([&] { return nextSteps == 1; }));
+    EXPECT_TRUE(h->StepUntil([&] { return nextSteps() == 1; }));
     h->StepSeconds(0.8f);
     return line;
   }
@@ -121,7 +121,7 @@ TEST_F(TracingPraise, PenLeansSlowlyTowardsTheHeadingOfThePath) {
   MakeLevel({{1, 8, 70}});
   pen->SetEulerAngles({0, 0, -60});
   PressAt({0, 2, 0});
-  ASSERT_TRUE(h->StepUntil([&] { return nextSteps == 1; }));
+  ASSERT_TRUE(h->StepUntil([&] { return nextSteps() == 1; }));
   // Six pieces (0 to 4, then the finish), each 1 % of the way: -60 -> about -61.7.
   const float z = engine::DeltaAngle(0, pen->eulerAngles().z);
   EXPECT_LT(z, -61.0f);

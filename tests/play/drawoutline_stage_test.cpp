@@ -15,24 +15,25 @@ namespace {
 using TracingStage = TracingFixture;
 
 TEST_F(TracingStage, HoldingAfterAFinishedPathDoesNotStartTheNext) {
-  MakeLevel({{0, 7, 70}, {-7, 0, 70}});
+  MakeLevel({{0, 7, 70}, {-7, 0, 70}}, /*withManager=*/true, /*withFocus=*/true);
+  auto* first = h->world().CreateObject("Guide_1");
   auto* guide = h->world().CreateObject("Guide_2");
   guide->AddComponent<engine::Image>();
   guide->SetActive(false);
-  level->LevelContent.OutLineShow = {guide};
+  level->LevelContent.OutLineShow = {first, guide};
   PressAt({0, 2, 0});
-  ASSERT_TRUE(h->StepUntil([&] { return nextSteps == 1; }));
+  ASSERT_TRUE(h->StepUntil([&] { return nextSteps() == 1; }));
   CustomPath* second = draw->path.at(0).get();
   h->StepSeconds(2);
   EXPECT_EQ(draw->Order, 0);
-  EXPECT_TRUE(zoomSteps.empty());
-  EXPECT_EQ(currentStep, 2);
+  EXPECT_FALSE(level->IsZoomAndMoveLevel());
+  EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_EQ(draw->path.at(0).get(), second);
   // Flung six units out along the way the path ends (+x), never onto the next path.
   ExpectNear(pen->position(), {6, 0, 0}, 0.01f);
 
   Release();
-  ASSERT_EQ(zoomSteps, std::vector<int32_t>{2}) << "the level zooms to the next outline";
+  ASSERT_TRUE(level->IsZoomAndMoveLevel()) << "the level zooms to the next outline";
   EXPECT_EQ(draw->count, 1);
   EXPECT_TRUE(draw->canMove);
   EXPECT_TRUE(guide->activeSelf());
@@ -47,13 +48,14 @@ TEST_F(TracingStage, HoldingAfterAFinishedPathDoesNotStartTheNext) {
   EXPECT_TRUE(device->PlayingClips().size() == 1 && device->PlayingClips()[0] == "draw_done")
       << "the finishing sound is not cut by the release";
 
-  // The next press traces the second path from its own start.
+  // Once the zoom is over, the next press traces the second path from its own start.
+  ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel(); }, 1));
   PressAt({0, 2, 0});
   ASSERT_TRUE(h->StepUntil([&] { return draw->Order >= 1; }));
   EXPECT_LT(pen->position().x, -5.5f);
-  ASSERT_TRUE(h->StepUntil([&] { return nextSteps == 2; }));
-  EXPECT_EQ(currentStep, 3);
-  EXPECT_EQ(pathHistory.size(), 2u);
+  ASSERT_TRUE(h->StepUntil([&] { return nextSteps() == 2; }));
+  EXPECT_EQ(level->CurrentStep, 3);
+  EXPECT_EQ(level->Path.size(), 2u);
 }
 
 TEST_F(TracingStage, ReleaseAfterTheLastOutlineReturnsThePictureAndSendsThePenAway) {
@@ -61,18 +63,18 @@ TEST_F(TracingStage, ReleaseAfterTheLastOutlineReturnsThePictureAndSendsThePenAw
   levelObj->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
   levelObj->transform()->SetPosition({1, 2, 0});
   PressAt({0, 4, 0});
-  ASSERT_TRUE(h->StepUntil([&] { return nextSteps == 1; }));
+  ASSERT_TRUE(h->StepUntil([&] { return nextSteps() == 1; }));
   const Vec3 back = draw->PosReturnPen;
   Release();
-  EXPECT_TRUE(firstCompleteAll);
+  EXPECT_TRUE(level->_isTheFirstCompleteDrawAllOutLine);
   EXPECT_FALSE(draw->enabled());
   EXPECT_FALSE(draw->canMove);
   EXPECT_EQ(device->Find(engine::NullAudioDevice::Kind::Play, "draw_done").size(), 1u);
   h->StepSeconds(0.3f);
-  EXPECT_EQ(resetTurns, 0) << "the fill stage waits for the picture to come to rest";
+  EXPECT_FALSE(FillStageBegun()) << "the fill stage waits for the picture to come to rest";
   EXPECT_TRUE(pen->gameObject()->activeSelf());
   h->StepSeconds(0.25f);
-  EXPECT_EQ(resetTurns, 1);
+  EXPECT_TRUE(FillStageBegun());
   EXPECT_NEAR(levelObj->transform()->localScale().x, 1, 1e-5f);
   ExpectNear(levelObj->transform()->position(), {0, 0, 0}, 1e-4f);
   ExpectNear(pen->position(), back + Vec3{0, -18, 0}, 1e-3f);
@@ -89,11 +91,11 @@ TEST_F(TracingStage, UndoTutorialKeepsThePictureWhereItIs) {
   MakeLevel({{0, 7, 70}});
   levelObj->transform()->SetPosition({1, 2, 0});
   PressAt({0, 4, 0});
-  ASSERT_TRUE(h->StepUntil([&] { return nextSteps == 1; }));
+  ASSERT_TRUE(h->StepUntil([&] { return nextSteps() == 1; }));
   Release();
   h->StepSeconds(1);
   ExpectNear(levelObj->transform()->position(), {1, 2, 0});
-  EXPECT_EQ(resetTurns, 0);
+  EXPECT_FALSE(FillStageBegun());
   EXPECT_FALSE(pen->gameObject()->activeSelf());
 }
 
@@ -106,11 +108,11 @@ TEST_F(TracingStage, PathShorterThanOnePieceIsOnePieceAndLoggedOnce) {
   std::vector<Vec3> seen;
   ASSERT_TRUE(h->StepUntil([&] {
     seen.push_back(pen->position());
-    return nextSteps == 1;
+    return nextSteps() == 1;
   }));
   for (Vec3 p : seen) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
   ExpectNear(draw->currentPosInLine, {3, 0, 0});
-  EXPECT_EQ(currentStep, 2);
+  EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_EQ(LogCount("shorter than one piece"), 1u);
 }
 
@@ -121,7 +123,6 @@ TEST_F(TracingStage, FinishingWithoutALevelControllerIsLoggedAndChangesNothing) 
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "LevelManagers needed"));
   EXPECT_EQ(draw->path.size(), 1u);
   EXPECT_FALSE(draw->isCompleteLine);
-  EXPECT_EQ(currentStep, 1);
   h->StepSeconds(0.5f);
   EXPECT_EQ(LogCount("LevelManagers needed"), 1u);
 }

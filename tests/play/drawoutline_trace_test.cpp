@@ -14,28 +14,27 @@ TEST_F(Tracing, SeventyLongPathIsFivePiecesAndFinishesOnce) {
   std::vector<int> orders;
   ASSERT_TRUE(h->StepUntil([&] {
     if (orders.empty() || orders.back() != draw->Order) orders.push_back(draw->Order);
-    return nextSteps > 0;
+    return nextSteps() > 0;
   }));
   // Pieces 0 to 4, then the path is done and Order starts over.
   EXPECT_EQ(orders, (std::vector<int>{0, 1, 2, 3, 4, 0}));
   ExpectNear(draw->currentPosInLine, {7, 0, 0});  // the last piece ended at the path's end
-  EXPECT_EQ(currentStep, 2);
+  EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_EQ(level->CountOutLine, 0);
-  EXPECT_TRUE(compleAction);
+  EXPECT_TRUE(level->isCompleAction);
   EXPECT_TRUE(draw->path.empty());
-  ASSERT_EQ(pathHistory.size(), 1u);
+  ASSERT_EQ(level->Path.size(), 1u);
   EXPECT_FALSE(gm->EndDrawLine->gameObject()->activeSelf());
   EXPECT_EQ(engine::Vibration::popCount(), 2);  // the start and the end of the outline
   h->StepSeconds(1);
-  EXPECT_EQ(currentStep, 2) << "the finished path is counted once";
-  EXPECT_EQ(nextSteps, 1);
+  EXPECT_EQ(level->CurrentStep, 2) << "the finished path is counted once";
+  EXPECT_EQ(nextSteps(), 1);
 }
 
 TEST_F(Tracing, PenKeepsFifteenUnitsASecondWhetherPiecesAreLongOrShorterThanAFrame) {
   // 7 units of path either way: 5 pieces of 1.4, or 50 of 0.14 (under one frame's travel each).
   for (float stored : {70.0f, 700.0f}) {
     SCOPED_TRACE(stored);
-    nextSteps = 0;
     engine::Vibration::ResetCount();
     MakeLevel({{0, 7, stored}});
     PressAt({0, 2, 0});
@@ -44,7 +43,7 @@ TEST_F(Tracing, PenKeepsFifteenUnitsASecondWhetherPiecesAreLongOrShorterThanAFra
     float halfway = 0;
     ASSERT_TRUE(h->StepUntil([&] {
       if (halfway == 0 && pen->position().x >= 3.5f) halfway = h->world().time() - started;
-      return nextSteps == 1;
+      return nextSteps() == 1;
     }));
     EXPECT_NEAR(h->world().time() - started, 7 / 15.0f, 2 * kFrame);
     EXPECT_NEAR(halfway, 3.5f / 15.0f, 2 * kFrame);
@@ -77,7 +76,7 @@ TEST_F(Tracing, FirstPressGoesJustBeforeTheStartThenShowsTheEndAndVibrates) {
   EXPECT_TRUE(gm->EndDrawLine->gameObject()->activeSelf());
   ExpectNear(gm->EndDrawLine->position(), {7, 0, 0});
   EXPECT_TRUE(gm->Card->InputEnabled);
-  EXPECT_FALSE(compleAction);
+  EXPECT_FALSE(level->isCompleAction);
   EXPECT_EQ(draw->Order, 0);
   // The start marker fades out and goes once the end marker is in.
   h->StepSeconds(0.7f);
@@ -104,7 +103,7 @@ TEST_F(Tracing, ReleaseAfterTwoPiecesStepsBackAndTheNextPressResumes) {
   EXPECT_TRUE(gm->Card->InputEnabled);
   ASSERT_TRUE(HoldUntilOrder(3));
   EXPECT_EQ(engine::Vibration::popCount(), 1) << "no second start";
-  ASSERT_TRUE(h->StepUntil([&] { return nextSteps == 1; }));
+  ASSERT_TRUE(h->StepUntil([&] { return nextSteps() == 1; }));
   EXPECT_EQ(engine::Vibration::popCount(), 2);
 }
 
@@ -139,7 +138,7 @@ TEST_F(Tracing, NothingMovesBeforeTheGameStartsOrDuringAZoom) {
   MakeLevel({{0, 7, 70}});
   for (bool started : {false, true}) {
     gm->IsGameStart = started;
-    zooming = started;  // the second round: the game runs but the level is moving
+    level->isZoomAndMoveLevel = started;  // the second round: the game runs but the level is moving
     PressAt({0, 2, 0});
     h->StepSeconds(0.5f);
     ExpectNear(pen->position(), {0, -0.5f, 0});
