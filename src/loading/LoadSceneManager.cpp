@@ -126,7 +126,7 @@ engine::Routine LoadSceneManager::LoadAnimated(AnimLoadSceneBase* anim, std::str
   if (!op->succeeded) {
     engine::Log::Errorf("LoadSceneManager: scene '{}' could not be loaded; staying in '{}'", sceneName, LastScene);
     LastScene = previous;
-    if (AnimLoadSceneBase* a = animRef.get()) a->EndLoad(sceneName, {});
+    if (AnimLoadSceneBase* a = animRef.get()) a->EndLoad(sceneName, [] {});
     co_return;
   }
   if (onDone) onDone();

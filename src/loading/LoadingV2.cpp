@@ -45,7 +45,7 @@ void LoadingV2::MoveElement(engine::Vec3 startPos, engine::Vec3 endPos, int32_t 
 
 void LoadingV2::StopMove() { TweenManager::KillTween(moveTween); }
 
-void LoadingV2::Update() {
+void LoadingV2::LateUpdate() {
   if (LoadingFill && trans) LoadingFill->transform()->SetPosition(trans->position());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The second loading screen: a pen travels the route `path` in 30 equal fractions at 1.5 world
-// units a second with the line's tip following it, then the screen waits for the save component
-// to be running, fades its group out and lets play begin (GameManager.IsGameStart). Runs once per
-// game scene.
+// units a second with the line's tip on it (placed after the frame's tweens, so it never lags a
+// frame behind), then the screen waits for the save component to be running, fades its group out
+// and lets play begin (GameManager.IsGameStart). Runs once per game scene.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -27,7 +27,7 @@ class LoadingV2 : public engine::Component {
   int32_t count = 0;
 
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
 
   // Moves the pen along segment `order`; startPos and endPos are taken from the path.
