@@ -1,0 +1,48 @@
+#pragma once
+// A headless world with a main camera and the real "Tutorial Canvas" and "Tutorial setting" from
+// the baked resources; the presenter is made on first use as the game makes it.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/Harness.h"
+#include "tutorial/SkeletonAnimController.h"
+#include "tutorial/TutorialManager.h"
+
+class TutorialFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    engine::Resources::Clear();
+    engine::Screen::SetSize(540, 960);
+    auto* cam = h.world().CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    h.Step();
+    tut = VXO::Tutorial::TutorialManager::Instance();
+    if (!tut) GTEST_SKIP() << "the tutorial resources are not baked in " << TRACETINT_BINARY_DIR;
+  }
+
+  bool HandShown() const { return tut->pointerTrans->gameObject()->activeSelf(); }
+  engine::Vec3 Hand() const { return tut->pointerTrans->position(); }
+  // A finger touching down for one frame and lifting on the next.
+  void Touch() {
+    h.input().TouchEvent(1, {100, 100}, engine::TouchPhase::Began);
+    h.Step();
+    h.input().TouchEvent(1, {100, 100}, engine::TouchPhase::Ended);
+    h.Step();
+  }
+  // Seconds until the hand shows (or -1 within the limit).
+  float SecondsUntilShown(float limit = 12) {
+    float t0 = engine::Time::unscaledTime();
+    if (!h.StepUntil([&] { return HandShown(); }, limit)) return -1;
+    return engine::Time::unscaledTime() - t0;
+  }
+
+  engine::testing::Harness h;
+  VXO::Tutorial::TutorialManager* tut = nullptr;
+};
