@@ -241,6 +241,11 @@ engine::Routine TutorialManager::IEStop() {
   Hide(pointerTrans.get());
   engine::Tween::KillTweensOf(pointerTrans.get());
   engine::Tween::KillTweensOf(pointerAnim.get());
+  // A stopped hint leaves nothing behind: without these a turning arrow or the sparkles of a drag
+  // would stay on screen with no routine left to ever take them away.
+  PlayParticles(false);
+  StopSpinClip();
+  Hide(spinArrowTrans.get());
 }
 
 // Showing ----------------------------------------------------------------------------------------

@@ -59,7 +59,8 @@ class TutorialManager : public engine::Component {
   void StartPointer(engine::Transform* startTrans, engine::Transform* endTrans, Gesture gesture, bool isRight);
   void StartPointerLoop(engine::Transform* startTrans, engine::Transform* endTrans, Gesture gesture, bool isRight);
 
-  // Ends every hint at the end of this frame, including one started later in the same frame.
+  // Ends every hint at the end of this frame, including one started later in the same frame:
+  // hides the hand and the arrow and stops their animations and particles.
   void Stop();
   engine::Routine IEStop();
   void WaitUserNoReact(std::function<void()> onNoReact);

@@ -151,6 +151,19 @@ TEST_F(TutorialFixture, SpinGesturesTurnTheArrowNotTheHand) {
   EXPECT_FALSE(tut->spinArrowTrans->gameObject()->activeSelf());
 }
 
+TEST_F(TutorialFixture, StopTakesATurningArrowAndTheSparklesAwayToo) {
+  auto* target = h.world().CreateObject("Target");
+  tut->StartPointer(target->transform(), Gesture::PointAt, true);
+  ASSERT_GT(SecondsUntilShown(), 0);
+  tut->SetupPointer(engine::Vec3{0, 0, 0}, Gesture::Spin, true);
+  ASSERT_TRUE(tut->pars.at(0)->isPlaying());
+  tut->Stop();
+  h.Step();
+  EXPECT_FALSE(tut->spinArrowTrans->gameObject()->activeSelf());
+  EXPECT_FALSE(tut->pars.at(0)->isPlaying());
+  EXPECT_FALSE(engine::Tween::IsTweening(tut->arrowImage.at(0)->transform()));
+}
+
 TEST_F(TutorialFixture, UnknownGestureShowsNothingButKeepsWaiting) {
   tut->StartPointer(Vec3{0, 0, 0}, Gesture(9), true);
   h.StepSeconds(3.2f);
