@@ -1,0 +1,524 @@
+#include "ui/UIManager.h"
+
+#include <string>
+
+#include "common/tween/TweenManager.h"
+#include "data/DataStatusGame.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/LineRenderer.h"
+#include "game/ControllerSeams.h"
+#include "game/GameManager.h"
+#include "game/TrackingHooks.h"
+#include "loading/LoadingScreens.h"
+#include "play/DrawOutLine.h"
+#include "play/DrawOutLineSeams.h"
+#include "play/LevelManager.h"
+#include "tutorial/TutorialManager.h"
+
+using VXO::Animation::TweenManager;
+using engine::Ease;
+using engine::Object;
+using engine::Tween;
+using engine::Vec3;
+
+ENGINE_COMPONENT(UIManager);
+
+void UIManagerSeams::PointWithTutorialHand(engine::Transform* target, VXO::Tutorial::Gesture gesture, bool isRight) {
+  if (auto* hand = VXO::Tutorial::TutorialManager::Instance()) hand->StartPointer(target, gesture, isRight);
+}
+
+namespace {
+
+constexpr float kHideFade = 0.1f;
+constexpr float kPenSkinOpenFade = 0.2f, kPenSkinCloseFade = 0.3f, kPanelScaleSeconds = 0.5f, kPanelRestScale = 0.7f;
+constexpr float kPanelOpenAlpha = 0.5f;
+constexpr float kShrinkSeconds = 0.3f, kShrinkV1 = 0.8f, kShrinkV2 = 0.4f;
+constexpr float kOverlayAlpha = 0.7f, kOverlaySeconds = 0.5f, kPulseScale = 1.1f;
+
+void SetActive(const engine::Ref<Object>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void FadeGroup(engine::CanvasGroup* g, float to, float seconds) {
+  if (g) TweenManager::TweenChangeAlphaGroup(g, to, seconds);
+}
+
+UIButton* ButtonOn(const engine::Ref<Object>& o) { return o ? o->GetComponent<UIButton>() : nullptr; }
+
+void Rearm(VXO::UIExtend::CustomButton* b) {
+  if (!b) return;
+  b->RemoveEvent();
+  b->InitEvent();
+}
+
+GameManager* Game() { return GameManager::Ins.get(); }
+
+// The panel shows from a smaller, half-faded state; a close still running must not end it.
+void OpenPanel(Object* panel, float fadeSeconds) {
+  if (!panel) return;
+  Tween::KillTweensOf(panel);
+  auto* group = panel->GetComponent<engine::CanvasGroup>();
+  if (group) group->alpha = kPanelOpenAlpha;
+  panel->transform()->SetLocalScale(Vec3::One() * kPanelRestScale);
+  panel->SetActive(true);
+  FadeGroup(group, 1, fadeSeconds);
+  TweenManager::TweenScale(panel->transform(), 1, kPanelScaleSeconds).SetEase(Ease::OutQuart);
+}
+
+// Destroys the pen-receive displays an offer placed under the panel.
+void DestroyPenReceive(engine::CanvasGroup* panel) {
+  if (!panel) return;
+  for (auto* c : panel->gameObject()->GetComponentsInChildren<engine::Component>(true))
+    if (c->TypeName() == "PenReceive") panel->world().Destroy(c->gameObject());
+}
+
+void FadeOutThenHide(engine::CanvasGroup* g) {
+  if (!g) return;
+  engine::Ref<Object> o(g->gameObject());
+  TweenManager::TweenChangeAlphaGroup(g, 0, kHideFade).OnComplete([o] { SetActive(o, false); });
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+  Ins = this;
+  ConnectSeams();
+}
+
+void UIManager::OnDestroy() {
+  if (Ins.get() == this) Ins.reset();
+}
+
+void UIManager::ConnectSeams() {
+  // Each entry holds the presenter weakly: once it is gone the game's calls find no panels.
+  engine::Ref<UIManager> self(this);
+  auto with = [self](auto fn) {
+    return [self, fn](auto... args) {
+      if (UIManager* ui = self.get()) fn(*ui, args...);
+    };
+  };
+  ControllerSeams& c = ControllerSeams::Get();
+  c.SetTapToStartActive = with([](UIManager& ui, bool on) { SetActive(ui.TapToStart, on); });
+  c.ShowTapToStart = with([](UIManager& ui) { ui.ShowTapToStart(); });
+  c.SetProgressFillColorTxtActive = with([](UIManager& ui, bool on) { ui.progressFillColorTxt.SetActive(on); });
+  c.SetNavigationPanelActive = with([](UIManager& ui, bool on) { SetActive(ui.NavigationPanel, on); });
+  c.ShowCommingSoonPanel = with([](UIManager& ui) { ui.ShowCommingSoonPanel(); });
+  c.HideCompletePanel = with([](UIManager& ui) { ui.HideCompletePanel(); });
+  c.CloseGalley = with([](UIManager& ui) { ui.CloseGalley(); });
+  c.CloseBlurRollBackTutorial = with([](UIManager& ui) { ui.CloseBlurRollBackTutorial(); });
+  c.NameLevel = [self]() -> engine::Text* { return self ? self->NameLevel.get() : nullptr; };
+  c.ImageLevel = [self]() -> engine::Image* { return self ? self->ImageLevel.get() : nullptr; };
+  c.Picture = [self]() -> engine::Transform* {
+    return self && self->Picture ? self->Picture->transform() : nullptr;
+  };
+  c.Hint = [self]() -> engine::Image* { return self ? self->Hint.get() : nullptr; };
+  c.Hints = [self] { return self ? self->Hints : std::vector<engine::SpriteRef>{}; };
+  c.HintsV2 = [self] { return self ? self->HintsV2 : std::vector<engine::SpriteRef>{}; };
+
+  DrawOutLineSeams& d = DrawOutLineSeams::Get();
+  d.IsTapToStartShowing = [self] { return self && self->TapToStart && self->TapToStart->activeSelf(); };
+  d.OffTapToStart = with([](UIManager& ui) { ui.OffTapToStart(); });
+  d.MainCanvasScale = [self] {
+    return self && self->MainCanvas ? self->MainCanvas->localScale() : Vec3::One();
+  };
+  d.IsBlurRollbackTutorialShowing = [self] {
+    return self && self->BlurRollbackTutorial && self->BlurRollbackTutorial->activeSelf();
+  };
+}
+
+void UIManager::Start() {
+  const int32_t art = DataStatusGame::Instance()->LocalData().IdArtUITest();
+  engine::Log::Infof("UIManager: art variant {}", art);
+  ShowLoadingScreen(art, Loading.get(), LoadingV2.get());
+
+  SetActive(NavigationPanel, false);
+  SetActive(PanelPenSkin, false);
+  SetActive(PanelGetNewSkin, false);
+
+  buttonSetting.clear();
+  if (PanelSetting)
+    for (UIButton* b : PanelSetting->GetComponentsInChildren<UIButton>()) buttonSetting.emplace_back(b);
+  SetActive(PanelSetting, false);
+
+  if (UIButton* galley = ButtonOn(GalleyBonusBtn)) galley->StartPos = galley->transform()->localPosition();
+
+  for (auto& ref : buttonSetting) {
+    UIButton* b = ref.get();
+    b->ShowPositon = b->transform()->localPosition();
+    FoldToToggle(b, 0);
+    b->RemoveEvent();
+    if (b->image) b->image->sprite = b->IconOn;
+  }
+  for (auto& frame : FrameStatus)
+    if (frame) frame->gameObject()->SetActive(false);
+}
+
+// Moves a fan button onto the toggle's height (keeping its own x and z) and fades it out.
+void UIManager::FoldToToggle(UIButton* b, float seconds) {
+  FadeGroup(b->GetComponent<engine::CanvasGroup>(), 0, seconds);
+  const Vec3 p = b->transform()->position();
+  const Vec3 to{p.x, SettingButton ? SettingButton->transform()->position().y : p.y, p.z};
+  if (seconds <= 0) {
+    b->transform()->SetPosition(to);
+    return;
+  }
+  const bool last = !buttonSetting.empty() && buttonSetting.back() == b;
+  engine::Ref<UIManager> ui(this);
+  TweenManager::TweenMoveTime(b->transform(), to, seconds, false).OnComplete([ui, last] {
+    if (!ui || !last) return;
+    SetActive(ui->PanelSetting, false);
+    ui->FinishSettingMove();
+  });
+}
+
+void UIManager::FinishSettingMove() {
+  if (GameManager* gm = Game()) gm->IsPressUIButton = false;
+  Rearm(ButtonOn(SettingButton));
+}
+
+void UIManager::Fields(engine::FieldVisitor& v) {
+  v("GalleyBonusBtn", GalleyBonusBtn);
+  v("BackGalleyBonusLevel", BackGalleyBonusLevel);
+  v("GalleyLevelBonus", GalleyLevelBonus);
+  v("BlockTouchGalleyBonus", BlockTouchGalleyBonus);
+  v("MainCanvas", MainCanvas);
+  v("NavigationPanel", NavigationPanel);
+  v("PanelGetNewSkin", PanelGetNewSkin);
+  v("PanelSetting", PanelSetting);
+  v("PanelPenSkin", PanelPenSkin);
+  v("BlockTouchPanelPenSkin", BlockTouchPanelPenSkin);
+  v("CommingSoonPanel", CommingSoonPanel);
+  v("LoseItBtn", LoseItBtn);
+  v("TapToStart", TapToStart);
+  v("BlurRollbackTutorial", BlurRollbackTutorial);
+  v("buttonSetting", buttonSetting);
+  v("SettingButton", SettingButton);
+  v("GetSkinButton", GetSkinButton);
+  v("ButtonPenSkinList", ButtonPenSkinList);
+  v("progressFillColorTxt", progressFillColorTxt);
+  v("PanelComplete", PanelComplete);
+  v("PanelReciveNewPen", PanelReciveNewPen);
+  v("HideUI", HideUI);
+  v("Hints", Hints);
+  v("HintsV2", HintsV2);
+  v("Hint", Hint);
+  v("Picture", Picture);
+  v("NameLevel", NameLevel);
+  v("ImageLevel", ImageLevel);
+  v("PanelCompleteV2", PanelCompleteV2);
+  v("PanelReciveNewPenV2", PanelReciveNewPenV2);
+  v("FrameStatus", FrameStatus);
+  v("_currentFrame", _currentFrame);
+  v("Loading", Loading);
+  v("LoadingV2", LoadingV2);
+}
+
+// Navigation ----------------------------------------------------------------------------------
+
+void UIManager::ShowPanelNavigation(Object* panel) {
+  if (!panel) return;
+  std::vector<engine::Ref<UIButton>> buttons;
+  for (UIButton* b : panel->GetComponentsInChildren<UIButton>(true))
+    if (b->gameObject()->activeSelf()) buttons.emplace_back(b);
+  for (auto& b : buttons) b->transform()->SetLocalScale(Vec3{});
+  panel->SetActive(true);
+  // A pop-in still waiting from an earlier showing would bring the buttons in too early.
+  navigationPopIn_.Kill();
+  navigationPopIn_ = Tween::Delay(kPopInDelay, [buttons] {
+    for (auto& b : buttons)
+      if (b) Tween::LocalScale(b->transform(), Vec3::One(), kPopInSeconds).SetEase(Ease::OutBack).SetUnscaledTime();
+  }, true, life());
+}
+
+void UIManager::ClosePanel(Object* panel) {
+  if (panel) panel->SetActive(false);
+}
+
+// Settings fan --------------------------------------------------------------------------------
+
+void UIManager::ShowSetting() {
+  engine::Ref<UIManager> ui(this);
+  for (size_t i = 0; i < buttonSetting.size(); ++i) {
+    UIButton* b = buttonSetting[i].get();
+    if (!b) continue;
+    const float d = 0.1f * float(i + 1);
+    FadeGroup(b->GetComponent<engine::CanvasGroup>(), 1, d);
+    const bool last = i + 1 == buttonSetting.size();
+    engine::Ref<UIButton> self(b);
+    Tween::LocalMoveY(b->transform(), b->ShowPositon.y, d).OnComplete([ui, self, last] {
+      Rearm(self.get());
+      if (last && ui) ui->FinishSettingMove();
+    });
+  }
+  // Without fan buttons no move ends, and the toggle would never answer again.
+  if (buttonSetting.empty()) FinishSettingMove();
+  if (UIButton* galley = ButtonOn(GalleyBonusBtn))
+    Tween::LocalMoveY(galley->transform(), galley->StartPos.y - kHiddenGalleyBonusDrop, 0.3f);
+}
+
+void UIManager::CloseSetting() {
+  for (size_t i = 0; i < buttonSetting.size(); ++i) {
+    UIButton* b = buttonSetting[i].get();
+    if (!b) continue;
+    b->RemoveEvent();
+    FoldToToggle(b, 0.1f * float(i + 1));
+  }
+  if (buttonSetting.empty()) {
+    SetActive(PanelSetting, false);
+    FinishSettingMove();
+  }
+  if (UIButton* galley = ButtonOn(GalleyBonusBtn))
+    Tween::LocalMoveY(galley->transform(), galley->StartPos.y, 0.3f);
+}
+
+// Pen-skin chooser ----------------------------------------------------------------------------
+
+void UIManager::ShowPanelPenSkin() {
+  SetActive(BlockTouchPanelPenSkin, false);
+  if (GameManager* gm = Game()) {
+    gm->CanFillColor = false;
+    if (LevelManager* level = gm->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = false;
+  }
+  OpenPanel(PanelPenSkin.get(), kPenSkinOpenFade);
+  TrackingHooks::TrackingShowPopup("Sample_scene", "panel_skin_pen");
+}
+
+void UIManager::ClosePanelPenSkin() {
+  SetActive(BlockTouchPanelPenSkin, true);
+  if (GameManager* gm = Game()) {
+    if (gm->IsDrawOutline()) {
+      gm->CanFillColor = false;
+      if (LevelManager* level = gm->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = true;
+    } else {
+      gm->CanFillColor = true;
+    }
+  }
+  Object* panel = PanelPenSkin.get();
+  if (!panel) return;
+  Tween::KillTweensOf(panel);
+  FadeGroup(panel->GetComponent<engine::CanvasGroup>(), 0, kPenSkinCloseFade);
+  engine::Ref<Object> o(panel);
+  TweenManager::TweenScale(panel->transform(), kPanelRestScale, kPanelScaleSeconds)
+      .SetEase(Ease::OutQuart)
+      .OnComplete([o] { SetActive(o, false); });
+}
+
+// Complete panels -----------------------------------------------------------------------------
+
+void UIManager::ShowCompletePanel() {
+  if (PicksVariant1(engine::Random::value())) ShowCompletePanelV1();
+  else ShowCompletePanelV2();
+}
+
+void UIManager::HideGameUI() {
+  for (auto& g : HideUI) {
+    if (!g) continue;
+    FadeGroup(g.get(), 0, 0);
+    if (auto* b = g->GetComponent<UIButton>()) b->RemoveEvent();
+  }
+  if (NameLevel) TweenManager::TweenChangeAlphaText(NameLevel.get(), 0, 0);
+}
+
+void UIManager::ShowGameUI() {
+  for (auto& g : HideUI) {
+    if (!g) continue;
+    FadeGroup(g.get(), 1, kHideFade);
+    Rearm(g->GetComponent<UIButton>());
+  }
+}
+
+void UIManager::FadeOutCaptionPicture() {
+  if (!Picture) return;
+  std::vector<engine::Image*> images = Picture->GetComponentsInChildren<engine::Image>();
+  if (images.empty()) return;
+  TweenManager::TweenChangeAlphaImage(images.back(), 0, 0);
+  TweenManager::TweenChangeAlphaImage(images.front(), 0, 0);
+}
+
+void UIManager::OnLevelShrunk(engine::Transform* level) {
+  const float width = Game() ? Game()->WidthLineRender : 0;
+  const float scale = level->localScale().x;
+  for (auto* line : level->gameObject()->GetComponentsInChildren<engine::LineRenderer>(true)) {
+    line->startWidth = width * scale;
+    line->endWidth = width * scale;
+  }
+  const auto* manager = level->GetComponent<LevelManager>();
+  if (const auto& capture = UIManagerSeams::Get().CamCapture; capture && manager) capture(manager->IDLevel);
+}
+
+void UIManager::ShowCompletePanelV1() {
+  HideGameUI();
+  if (PanelComplete) {
+    PanelComplete->gameObject()->SetActive(true);
+    FadeGroup(PanelComplete->GetComponent<engine::CanvasGroup>(), 1, 0);
+  }
+  FadeOutCaptionPicture();
+  LevelManager* level = Game() ? Game()->IDCurrentLevel() : nullptr;
+  if (!level) {
+    engine::Log::Warning("UIManager: no level is loaded; the complete panel shows without the picture");
+    return;
+  }
+  engine::Ref<UIManager> ui(this);
+  engine::Ref<engine::Transform> t(level->transform());
+  TweenManager::TweenScale(t.get(), kShrinkV1, kShrinkSeconds).SetEase(Ease::Linear).OnComplete([ui, t] {
+    if (ui && t) ui->OnLevelShrunk(t.get());
+  });
+}
+
+void UIManager::ShowCompletePanelV2() {
+  HideGameUI();
+  if (PanelCompleteV2) {
+    PanelCompleteV2->gameObject()->SetActive(true);
+    FadeGroup(PanelCompleteV2.get(), 1, 0);
+  }
+  FadeOutCaptionPicture();
+
+  std::vector<engine::Image*> frames;
+  for (auto& f : FrameStatus)
+    if (f) frames.push_back(f.get());
+  engine::Image* frame = frames.empty() ? nullptr : frames[size_t(engine::Random::Range(0, int(frames.size())))];
+  _currentFrame = frame;
+  if (frame) {
+    frame->gameObject()->SetActive(true);
+    TweenManager::TweenChangeAlphaImage(frame, 1, kShrinkSeconds);
+  } else {
+    engine::Log::Warning("UIManager: FrameStatus lists no frame; the picture is not turned");
+  }
+
+  LevelManager* level = Game() ? Game()->IDCurrentLevel() : nullptr;
+  if (!level) {
+    engine::Log::Warning("UIManager: no level is loaded; the complete panel shows without the picture");
+    return;
+  }
+  engine::Transform* t = level->transform();
+  if (frame) {
+    float z = frame->transform()->eulerAngles().z;
+    if (z < 0) z += 360;
+    Tween::Rotate(t, Vec3{0, 0, z}, kShrinkSeconds);
+  }
+  engine::Ref<UIManager> ui(this);
+  engine::Ref<engine::Transform> tr(t);
+  TweenManager::TweenScale(t, kShrinkV2, kShrinkSeconds).SetEase(Ease::Linear).OnComplete([ui, tr] {
+    if (ui && tr) ui->OnLevelShrunk(tr.get());
+  });
+}
+
+void UIManager::HideCompletePanel() {
+  HideCompletePanelV1();
+  HideCompletePanelV2();
+}
+
+void UIManager::HideCompletePanelV1() {
+  ShowGameUI();
+  if (PanelComplete) FadeOutThenHide(PanelComplete->GetComponent<engine::CanvasGroup>());
+  if (PanelReciveNewPen) {
+    engine::Ref<engine::CanvasGroup> g(PanelReciveNewPen);
+    TweenManager::TweenChangeAlphaGroup(g.get(), 0, kHideFade).OnComplete([g] { DestroyPenReceive(g.get()); });
+  }
+}
+
+void UIManager::HideCompletePanelV2() {
+  ShowGameUI();
+  if (engine::Image* frame = _currentFrame.get()) {
+    engine::Ref<UIManager> ui(this);
+    engine::Ref<engine::Image> f(frame);
+    TweenManager::TweenChangeAlphaImage(frame, 0, kHideFade).OnComplete([ui, f] {
+      if (f) f->gameObject()->SetActive(false);
+      // A panel shown again meanwhile has chosen its own frame.
+      if (ui && ui->_currentFrame == f) ui->_currentFrame.reset();
+    });
+  }
+  FadeOutThenHide(PanelCompleteV2.get());
+  if (PanelReciveNewPenV2) {
+    engine::Ref<engine::CanvasGroup> g(PanelReciveNewPenV2);
+    TweenManager::TweenChangeAlphaGroup(g.get(), 0, kHideFade).OnComplete([g] { DestroyPenReceive(g.get()); });
+  }
+}
+
+// Prompts and overlays ------------------------------------------------------------------------
+
+void UIManager::ShowTapToStart() {
+  if (!TapToStart) return;
+  // A loop still running from an earlier showing would fight the new one.
+  Tween::KillTweensOf(TapToStart.get());
+  TapToStart->SetActive(true);
+  TweenManager::TweenScale(TapToStart->transform(), kPulseScale, 1).SetEase(Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void UIManager::OffTapToStart() {
+  if (!TapToStart) return;
+  Tween::KillTweensOf(TapToStart.get());
+  TapToStart->SetActive(false);
+}
+
+void UIManager::ShowBlurRollBackTutorial() {
+  GameManager* gm = Game();
+  UIButton* undo = gm ? gm->RollBackBtn.as<UIButton>() : nullptr;
+  if (gm) gm->HadShowTutorialRollBack = true;
+  if (const auto& point = UIManagerSeams::Get().StartPointer; point && undo)
+    point(undo->transform(), VXO::Tutorial::Gesture::Click, true);
+  if (gm) gm->CanFillColor = false;
+  if (BlurRollbackTutorial) {
+    if (auto* overlay = BlurRollbackTutorial->GetComponent<engine::Image>()) {
+      Tween::KillTweensOf(overlay);
+      overlay->color = engine::Color{0, 0, 0, 0};
+      BlurRollbackTutorial->SetActive(true);
+      TweenManager::TweenChangeAlphaImage(overlay, kOverlayAlpha, kOverlaySeconds);
+    }
+  }
+  if (undo)
+    TweenManager::TweenScale(undo->transform(), kPulseScale, kOverlaySeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void UIManager::CloseBlurRollBackTutorial() {
+  if (BlurRollbackTutorial) {
+    if (auto* overlay = BlurRollbackTutorial->GetComponent<engine::Image>()) {
+      engine::Ref<Object> o(BlurRollbackTutorial);
+      Tween::KillTweensOf(overlay);
+      TweenManager::TweenChangeAlphaImage(overlay, 0, kOverlaySeconds).OnComplete([o] {
+        SetActive(o, false);
+        if (GameManager* gm = Game()) gm->CanFillColor = true;
+      });
+    }
+  }
+  if (GameManager* gm = Game())
+    if (UIButton* undo = gm->RollBackBtn.as<UIButton>()) {
+      Tween::KillTweensOf(undo->gameObject());
+      undo->transform()->SetLocalScale(Vec3::One());
+    }
+}
+
+// Bonus gallery and coming-soon panel ---------------------------------------------------------
+
+void UIManager::ShowGalleyBonusLevel() {
+  SetActive(BlockTouchGalleyBonus, false);
+  if (GameManager* gm = Game()) gm->IsAutoPenFillColor = false;
+  OpenPanel(GalleyLevelBonus.get(), kPenSkinOpenFade);
+}
+
+void UIManager::CloseGalleyBonusLevel() {
+  SetActive(BlockTouchGalleyBonus, true);
+  Object* gallery = GalleyLevelBonus.get();
+  if (!gallery) return;
+  Tween::KillTweensOf(gallery);
+  TweenManager::TweenScale(gallery->transform(), kPanelRestScale, kPanelScaleSeconds).SetEase(Ease::OutQuart);
+  if (auto* group = gallery->GetComponent<engine::CanvasGroup>()) {
+    engine::Ref<Object> o(gallery);
+    TweenManager::TweenChangeAlphaGroup(group, 0, kPenSkinCloseFade).OnComplete([o] { SetActive(o, false); });
+  } else {
+    gallery->SetActive(false);
+  }
+}
+
+void UIManager::ShowCommingSoonPanel() {
+  if (!CommingSoonPanel) return;
+  CommingSoonPanel->gameObject()->SetActive(true);
+  FadeGroup(CommingSoonPanel.get(), 1, 0.3f);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The one presenter of the game scene's panels, reached through Ins: the settings fan, the pen-skin
+// chooser, the two level-complete panels and the navigation panel after them, the pen-receive and
+// get-new-skin panels, the bonus gallery, the tap-to-start prompt, the undo tutorial's dimming
+// overlay and the coming-soon panel. It only shows, hides and animates them; what their buttons
+// do belongs to the buttons.
+//
+// When created it also answers the game controller's and the tracing pen's calls for panels
+// (ControllerSeams, DrawOutLineSeams); a destroyed presenter answers nothing.
+//
+// Animations run in game time, except the navigation panel's pop-in, which runs in real time so
+// the end-of-level buttons come in while the game is paused.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ComponentRef.h"
+#include "tutorial/Gesture.h"
+#include "ui/ButtonPenSkin.h"
+#include "ui/UIButton.h"
+
+// Calls the panels make into other parts of the game: the album's capture step, which has not
+// landed yet (unset: nothing), and the tutorial hand (the real presenter unless replaced).
+struct UIManagerSeams {
+  std::function<void(int32_t)> CamCapture;  // SaveImageLevelManager.instance.CamCapture(level id)
+  std::function<void(engine::Transform*, VXO::Tutorial::Gesture, bool)> StartPointer = PointWithTutorialHand;
+  static void PointWithTutorialHand(engine::Transform* target, VXO::Tutorial::Gesture gesture, bool isRight);
+
+  static UIManagerSeams& Get() {
+    static UIManagerSeams seams;
+    return seams;
+  }
+  static void Reset() { Get() = UIManagerSeams{}; }
+};
+
+class UIManager : public engine::Component {
+ public:
+  static constexpr float kHiddenGalleyBonusDrop = 250;  // the gallery button's slide while the fan is open
+  static constexpr float kPopInDelay = 0.3f, kPopInSeconds = 0.5f;
+
+  static inline engine::Ref<UIManager> Ins;
+
+  // Designer fields, in declared order.
+  engine::Ref<engine::Object> GalleyBonusBtn;
+  engine::Ref<engine::Object> BackGalleyBonusLevel;
+  engine::Ref<engine::Object> GalleyLevelBonus;
+  engine::Ref<engine::Object> BlockTouchGalleyBonus;
+  engine::Ref<engine::RectTransform> MainCanvas;
+  engine::Ref<engine::Object> NavigationPanel;
+  engine::Ref<engine::Object> PanelGetNewSkin;
+  engine::Ref<engine::Object> PanelSetting;
+  engine::Ref<engine::Object> PanelPenSkin;
+  engine::Ref<engine::Object> BlockTouchPanelPenSkin;
+  engine::Ref<engine::CanvasGroup> CommingSoonPanel;
+  engine::Ref<engine::Image> LoseItBtn;
+  engine::Ref<engine::Object> TapToStart;
+  engine::Ref<engine::Object> BlurRollbackTutorial;
+  std::vector<engine::Ref<UIButton>> buttonSetting = std::vector<engine::Ref<UIButton>>(4);
+  engine::Ref<engine::Object> SettingButton;
+  engine::Ref<engine::Image> GetSkinButton;
+  std::vector<engine::Ref<ButtonPenSkin>> ButtonPenSkinList;
+  ComponentRef<"ProgressFillColor"> progressFillColorTxt;
+  engine::Ref<engine::Image> PanelComplete;
+  engine::Ref<engine::CanvasGroup> PanelReciveNewPen;
+  std::vector<engine::Ref<engine::CanvasGroup>> HideUI;
+  std::vector<engine::SpriteRef> Hints, HintsV2;
+  engine::Ref<engine::Image> Hint;
+  engine::Ref<engine::Object> Picture;
+  engine::Ref<engine::Text> NameLevel;
+  engine::Ref<engine::Image> ImageLevel;
+  engine::Ref<engine::CanvasGroup> PanelCompleteV2;
+  engine::Ref<engine::CanvasGroup> PanelReciveNewPenV2;
+  std::vector<engine::Ref<engine::Image>> FrameStatus;
+  engine::Ref<engine::Image> _currentFrame;
+  engine::Ref<engine::Object> Loading;
+  engine::Ref<engine::Object> LoadingV2;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Fields(engine::FieldVisitor& v) override;
+
+  void ShowPanelNavigation(engine::Object* panel);
+  void ClosePanel(engine::Object* panel);
+  void ShowSetting();
+  void CloseSetting();
+  void ShowPanelPenSkin();
+  void ClosePanelPenSkin();
+  void ShowCompletePanel();
+  void ShowCompletePanelV1();
+  void ShowCompletePanelV2();
+  void HideCompletePanel();
+  void HideCompletePanelV1();
+  void HideCompletePanelV2();
+  void ShowTapToStart();
+  void OffTapToStart();
+  void ShowBlurRollBackTutorial();
+  void CloseBlurRollBackTutorial();
+  void ShowGalley() {}
+  void CloseGalley() {}
+  void ShowGalleyBonusLevel();
+  void CloseGalleyBonusLevel();
+  void ShowCommingSoonPanel();
+
+  // The complete panel's variant for a uniform draw in [0, 1]: variant 1 up to and with 0.5.
+  static bool PicksVariant1(float draw) { return draw <= 0.5f; }
+
+ private:
+  void ConnectSeams();
+  void HideGameUI();
+  void ShowGameUI();
+  void FadeOutCaptionPicture();
+  // The picture's shrink (or turn) has ended: outlines keep their width on screen, then the album
+  // captures the level.
+  void OnLevelShrunk(engine::Transform* level);
+  void FinishSettingMove();
+  void FoldToToggle(UIButton* button, float seconds);
+  engine::Tween navigationPopIn_;
+};
