@@ -1,6 +1,7 @@
 #include "play/LevelManager.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "common/tween/TweenManager.h"
