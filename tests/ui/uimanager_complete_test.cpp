@@ -61,6 +61,11 @@ TEST(UIManagerVariant, ADrawOfOneHalfPicksTheFirstVariant) {
   for (auto [draw, first] : rows) EXPECT_EQ(UIManager::PicksVariant1(draw), first) << draw;
 }
 
+TEST_F(UIManagerComplete, ACompletionShowsOneOfTheTwoVariants) {
+  ui->ShowCompletePanel();
+  EXPECT_NE(ui->PanelComplete->gameObject()->activeSelf(), ui->PanelCompleteV2->gameObject()->activeSelf());
+}
+
 TEST_F(UIManagerComplete, FirstVariantShrinksThePictureThenAdjustsOutlinesAndCaptures) {
   ui->ShowCompletePanelV1();
   h->Step();

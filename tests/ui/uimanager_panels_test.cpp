@@ -1,6 +1,7 @@
 // The presenter's first activation, the settings fan, the navigation pop-in, the pen-skin chooser,
 // the bonus gallery and the coming-soon panel.
 #include "engine/core/Time.h"
+#include "engine/render/Texture.h"
 #include "uimanager_fixture.h"
 
 namespace uimanager_test {
@@ -12,6 +13,8 @@ class UIManagerArt : public UIManagerFixture, public ::testing::WithParamInterfa
 
 TEST_P(UIManagerArt, FirstActivationShowsTheChosenLoadingScreenAndFoldsTheFan) {
   DataStatusGame::Instance()->LocalData().IdArtUITest() = GetParam();
+  auto on = engine::Sprite::Create(std::make_shared<engine::Texture>(1, 1, engine::Color::White()));
+  for (auto* b : fans) b->IconOn = on;
   std::vector<Vec3> open;
   for (auto* b : fans) open.push_back(b->transform()->localPosition());
   const Vec3 galleyAt = galley->transform()->localPosition();
@@ -33,6 +36,7 @@ TEST_P(UIManagerArt, FirstActivationShowsTheChosenLoadingScreenAndFoldsTheFan) {
     EXPECT_NEAR(b->transform()->position().y, toggleY, kTol);
     EXPECT_NEAR(b->transform()->localPosition().x, open[i].x, kTol);
     EXPECT_FLOAT_EQ(b->GetComponent<engine::CanvasGroup>()->alpha, 0);
+    EXPECT_EQ(b->image->sprite.sprite, on);  // every start of the scene shows the on icons
   }
   EXPECT_EQ(galley->StartPos, galleyAt);
   for (auto& frame : ui->FrameStatus) EXPECT_FALSE(frame->gameObject()->activeSelf());
