@@ -3,11 +3,14 @@
 // the baked resources; the presenter is made on first use as the game makes it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "tutorial/SkeletonAnimController.h"
 #include "tutorial/TutorialManager.h"
@@ -27,6 +30,15 @@ class TutorialFixture : public ::testing::Test {
     if (!tut) GTEST_SKIP() << "the tutorial resources are not baked in " << TRACETINT_BINARY_DIR;
   }
 
+  // Cached sprites must go before the program's statics do: the software blitter's picture cache
+  // is gone by then, and a texture dying after it reaches into it.
+  void TearDown() override {
+    tut = nullptr;
+    world.reset();
+    engine::Resources::Clear();
+    engine::SpriteCache::Clear();
+  }
+
   bool HandShown() const { return tut->pointerTrans->gameObject()->activeSelf(); }
   engine::Vec3 Hand() const { return tut->pointerTrans->position(); }
   // A finger touching down for one frame and lifting on the next.
@@ -43,6 +55,7 @@ class TutorialFixture : public ::testing::Test {
     return engine::Time::unscaledTime() - t0;
   }
 
-  engine::testing::Harness h;
+  std::unique_ptr<engine::testing::Harness> world = std::make_unique<engine::testing::Harness>();
+  engine::testing::Harness& h = *world;
   VXO::Tutorial::TutorialManager* tut = nullptr;
 };
