@@ -34,6 +34,8 @@ class LoadingArt : public LoadingFixture {
   void TearDown() override {
     engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
     LoadingFixture::TearDown();
+    // Cached pictures outliving the renderer's own caches would be freed after them at exit.
+    engine::SpriteCache::Clear();
   }
 };
 
