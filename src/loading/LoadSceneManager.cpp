@@ -85,8 +85,7 @@ void LoadSceneManager::LoadScene(const std::string& sceneName, std::shared_ptr<e
   AnimLoadSceneBase* a = anim ? GetAnim(*anim) : animDefault.get();
   if (!a) {
     engine::Log::Errorf("LoadSceneManager: no loading animation for '{}'; loading it at once", sceneName);
-    LoadSceneDefault(sceneName);
-    if (onDone) onDone();
+    if (LoadSceneDefault(sceneName) && onDone) onDone();
     return;
   }
   loading_ = true;
@@ -159,9 +158,9 @@ void LoadSceneManager::RemoveAllAnimObj() {
   listAnim.clear();
 }
 
-void LoadSceneManager::LoadSceneDefault(const std::string& sceneName) {
+bool LoadSceneManager::LoadSceneDefault(const std::string& sceneName) {
   BeforeExitScene.Invoke();
-  world().LoadScene(sceneName);
+  return world().LoadScene(sceneName);
 }
 
 void LoadSceneManager::SettingCanvas() {

@@ -54,7 +54,8 @@ class LoadSceneManager : public engine::Component {
   AnimLoadSceneBase* GetAnim(const engine::Template& anim);
   AnimLoadSceneBase* SpawnAnim(const engine::Template& anim);
   void RemoveAllAnimObj();
-  void LoadSceneDefault(const std::string& sceneName);
+  // False when the scene cannot be read; the current one then stays.
+  bool LoadSceneDefault(const std::string& sceneName);
   void SettingCanvas();
   void FreeRAM();
 

@@ -184,6 +184,9 @@ TEST_F(LoadSceneManagerTest, ATemplateWithoutAnAnimationIsReportedAndTheSceneSti
   EXPECT_EQ(loader->SpawnAnim(*Anim("No anim")), nullptr);
   EXPECT_TRUE(h->LogContains("Cannot spawn anim No anim"));
   int done = 0;
+  loader->LoadScene("Missing", Anim("No anim"), [&] { ++done; }, LoadType::LoadSceneAnim);
+  EXPECT_EQ(loader->CurrentScene(), "Start");
+  EXPECT_EQ(done, 0);
   loader->LoadScene("Next", Anim("No anim"), [&] { ++done; }, LoadType::LoadSceneAnim);
   EXPECT_EQ(loader->CurrentScene(), "Next");
   EXPECT_EQ(done, 1);
