@@ -36,9 +36,11 @@ struct Cache {
   size_t bytes = 0;
   long long frame = 0;
 };
+// Never destroyed: textures held by other static caches are let go at exit, after this file's
+// statics would be gone, and each one tells the cache to forget it.
 Cache& TheCache() {
-  static Cache c;
-  return c;
+  static Cache* c = new Cache;
+  return *c;
 }
 constexpr size_t kCacheBytes = 48u << 20;
 constexpr size_t kMaxEntryPixels = 4u << 20;  // a full 1080 x 1920 screen fits
