@@ -6,6 +6,7 @@
 #include "common/tween/TweenManager.h"
 #include "common/tween/TypedText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasGroup.h"
@@ -199,10 +200,14 @@ TEST(TweenManager, PresetsUseTheirFixedValues) {
 }
 
 TEST(TweenManager, MissingAssetIsReportedAndDefaultsServe) {
+  // A resource folder without the tween settings (the game's own folder has them).
+  const std::string saved = engine::Paths::AssetsRoot();
+  engine::Paths::SetAssetsRoot(TRACETINT_SOURCE_DIR "/tests/common/fixtures");
   Frames f;
   engine::Log::Clear();
   TweenManager& a = TweenManager::Instance();
   EXPECT_EQ(&a, &TweenManager::Instance());
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Create 'Tween Manager' in Resources"));
   EXPECT_NE(f.world.FindSystem<engine::TweenSystem>(), nullptr);
+  engine::Paths::SetAssetsRoot(saved);
 }
