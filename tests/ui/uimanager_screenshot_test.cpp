@@ -50,6 +50,7 @@ class CompletePanelScreenshot : public ::testing::Test {
     DrawOutLineSeams::Reset();
     DataStatusGame::Unload();
     engine::Resources::Clear();
+    engine::SpriteCache::Clear();  // the decoded art must go before the renderer's statics do
     std::filesystem::remove_all(storage_);
   }
 
