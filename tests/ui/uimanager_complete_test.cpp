@@ -93,6 +93,17 @@ TEST_F(UIManagerComplete, SecondVariantTurnsThePictureToARandomFrame) {
               Degrees360(frame->transform()->eulerAngles().z + 0.0005f), 0.01f);
 }
 
+// A scene without frames still shrinks the picture and captures; nothing turns.
+TEST_F(UIManagerComplete, SecondVariantWithoutFramesShrinksWithoutTurning) {
+  ui->FrameStatus.clear();
+  ui->ShowCompletePanelV2();
+  h->Step();
+  EXPECT_FALSE(ui->_currentFrame);
+  EXPECT_TRUE(h->LogContains("FrameStatus lists no frame"));
+  ExpectCaptureAfterShrinkTo(0.4f);
+  EXPECT_NEAR(level->transform()->eulerAngles().z, 0, kTol);
+}
+
 // Every frame comes up over enough completions, and the picture always ends on its frame's turn.
 TEST_F(UIManagerComplete, EachFrameCanBeChosen) {
   std::set<engine::Image*> seen;

@@ -145,6 +145,22 @@ TEST_F(UIManagerFixture, NavigationButtonsPopInTogetherInRealTime) {
   EXPECT_FALSE(nav->activeSelf());
 }
 
+// Shown again before the first pop-in, the buttons wait the full delay from the second showing.
+TEST_F(UIManagerFixture, NavigationShownAgainWaitsFromTheLatestShowing) {
+  Object* nav = ui->NavigationPanel.get();
+  auto* next = Make<UIButton>({0, 0}, 1, "Next");
+  next->transform()->SetParent(nav->transform(), false);
+  h->Step();
+  ui->ShowPanelNavigation(nav);
+  h->StepSeconds(0.2f);
+  ui->ClosePanel(nav);
+  ui->ShowPanelNavigation(nav);
+  h->StepSeconds(0.25f);
+  EXPECT_FLOAT_EQ(ScaleX(next->gameObject()), 0);
+  h->StepSeconds(0.6f);
+  EXPECT_EQ(next->transform()->localScale(), Vec3::One());
+}
+
 struct ChooserRow {
   bool tracing;
   bool canFillColor, canMove;  // after closing
