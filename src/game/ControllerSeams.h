@@ -15,6 +15,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace VXO::ActionLib {
+class CustomPath;
+}
+
 namespace VXO::Tutorial {
 void StopPresenter();  // tutorial/TutorialManager.h
 }
@@ -38,6 +42,9 @@ struct ControllerSeams {
   std::function<std::vector<engine::SpriteRef>()> HintsV2;
   // The fill pen (PenControl.ResetValue)
   std::function<void()> ResetFillPen;
+  // The auto-fill pen (PenFillAuto.path): an undone step's path goes back to its front; unset,
+  // the path stays in the level's history.
+  std::function<void(VXO::ActionLib::CustomPath*)> ReturnAutoFillPath;
   // SaveImageLevelManager
   std::function<bool()> IsLoadGalleyComplete;      // SaveImageLevelManager.instance.isLoadGalleyComplete
   std::function<void(bool)> SetAlbumLeftBtnActive;  // SaveImageLevelManager.instance.LeftBtn

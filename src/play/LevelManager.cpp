@@ -9,8 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/ColliderStep.h"
 #include "game/ControllerSeams.h"
@@ -43,6 +45,29 @@ void MoveFrontToBack(std::vector<T>& content, std::vector<T>& history) {
 engine::Transform* TracingPen(GameManager& gm) {
   engine::Object* o = gm.PenDrawOutline.gameObject();
   return o ? o->transform() : nullptr;
+}
+
+// Undo's move: the history's most recent entry goes back to the front of the content.
+template <class T>
+bool MoveBackToFront(std::vector<T>& history, std::vector<T>& content) {
+  if (history.empty()) return false;
+  content.insert(content.begin(), std::move(history.back()));
+  history.pop_back();
+  return true;
+}
+
+void SetMarkerBelowCardParent(const std::vector<engine::Ref<engine::Object>>& cards, bool on) {
+  if (cards.empty() || !cards.front()) return;
+  if (engine::Transform* parent = cards.front()->transform()->parent())
+    if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
+      marker->gameObject()->SetActive(on);
+}
+
+// A finished outline may have grown a connector line below its guide; undo takes it away.
+void DestroyLineBelow(const std::vector<engine::Ref<engine::Object>>& guides) {
+  if (guides.empty() || !guides.back()) return;
+  if (engine::LineRenderer* line = guides.back()->GetComponentInChildren<engine::LineRenderer>(true))
+    engine::Destroy(line->gameObject());
 }
 
 void SetBrushScale(GameManager& gm, float s) {
@@ -304,7 +329,213 @@ void LevelManager::UnsubscribeCheckDone() {
 void LevelManager::OnDisable() { UnsubscribeCheckDone(); }
 void LevelManager::OnDestroy() { UnsubscribeCheckDone(); }
 
-void LevelManager::RollBackAction() {}
+void LevelManager::RollBackAction() {
+  if (CompleteLevel) return;
+  const int32_t d = CurrentStep - NumberOfOutLine;
+  if (!isCompleAction) {
+    RestartStep(d);
+    return;
+  }
+  if (CurrentStep < 2) {
+    engine::Log::Info("roll back");
+    return;
+  }
+  StepBack(d);
+}
+
+// What was drawn or rubbed in the step is discarded and the pen goes back to where it began.
+// isCompleAction is still false during ResetTurn, so the step's palette colours stay as chosen.
+void LevelManager::RestartStep(int32_t d) {
+  GameManager* gm = Game();
+  if (!gm) return;
+  if (gm->Card) gm->Card->InputEnabled = false;
+  if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+  gm->ResetCard();
+  if (d >= 1) {
+    if (const auto& label = ControllerSeams::Get().SetProgressFillColorTxtActive) label(false);
+    gm->DoneBtn.SetActive(false);
+    gm->CanFillColor = false;
+    if (engine::Transform* pen = gm->PenFillColor.get()) {
+      engine::Ref<engine::Transform> penRef(pen);
+      engine::Tween::LocalMoveY(pen, -1500, 0).OnComplete(WhileAlive(life(), [penRef] {
+        if (GameManager* g = Game()) g->ShowPanelChooseColor();
+        if (penRef) penRef->gameObject()->SetActive(false);
+      }));
+    }
+    MoveBackToFront(FillTutorialRollback, FillTutorial);
+  }
+  ResetTurn();
+
+  DrawOutLine* draw = DrawOutline.get();
+  if (draw) {
+    draw->StopMove();
+    draw->Order = 0;
+  }
+  engine::Transform* pen = TracingPen(*gm);
+  if (CountOutLine > 0 && draw && pen && !draw->path.empty() && draw->path.front()) {
+    const Vec3 start = draw->path.front()->GetPos(0);
+    if (engine::Transform* marker = gm->StartDrawLine.get()) {
+      marker->SetPosition(start);
+      if (engine::Image* img = marker->gameObject()->GetComponent<engine::Image>()) img->color.a = 1;
+      marker->gameObject()->SetActive(true);
+    }
+    SetActive(gm->EndDrawLine, false);
+    draw->CanMove() = false;
+    pen->gameObject()->SetActive(true);
+    engine::Tween::KillTweensOf(pen->gameObject());
+    TweenManager::TweenRotate(pen, {0, 0, engine::Random::Range(-110.0f, -35.0f)}, 0.2f, 0, false);
+    engine::Ref<DrawOutLine> drawRef(draw);
+    TweenManager::TweenMoveTime(pen, start, 0.2f, false).OnComplete(WhileAlive(life(), [drawRef] {
+      if (drawRef) drawRef->CanMove() = true;
+    }));
+  }
+  if (draw) draw->isCompleteLine = false;
+  isCompleAction = true;
+}
+
+void LevelManager::StepBack(int32_t d) {
+  GameManager* gm = Game();
+  if (!gm) return;
+  gm->HidePanelChooseColor();
+  if (gm->Card) gm->Card->InputEnabled = false;
+  SetMarkerBelowCardParent(LevelContent.ImageCard, false);
+
+  MoveBackToFront(SpriteFillColor, LevelContent.SpriteFillColor);
+  MoveBackToFront(ImageCard, LevelContent.ImageCard);
+  if (d <= 0) DestroyLineBelow(OutLineShow);
+  if (d >= 1 && !PathAutoFill.empty()) {
+    // Without an auto-fill pen to take it, the path stays in the history.
+    if (const auto& give = ControllerSeams::Get().ReturnAutoFillPath) {
+      give(PathAutoFill.back().get());
+      PathAutoFill.pop_back();
+    }
+  }
+
+  if (d <= 1) BackIntoOutlineStep(d);
+  else BackIntoFillStep();
+
+  CurrentStep -= 1;
+  if (DrawOutLine* draw = DrawOutline.get()) draw->isCompleteLine = false;
+}
+
+// d is 0 or less from an outline step, 1 from the first fill step into the last outline.
+void LevelManager::BackIntoOutlineStep(int32_t d) {
+  GameManager* gm = Game();
+  DrawOutLine* draw = DrawOutline.get();
+  SetActive(gm->StartDrawLine, false);
+  CountOutLine += 1;
+  if (!FillTutorialRollback.empty()) {
+    if (!FillTutorial.empty()) SetActive(FillTutorial.front(), false);
+    MoveBackToFront(FillTutorialRollback, FillTutorial);
+  }
+  DestroyLineBelow(OutLineShow);
+
+  StopHintFillColor();
+  if (!LevelContent.ImageCard.empty()) SetActive(LevelContent.ImageCard.front(), false);
+  if (gm->Card) gm->Card->InputEnabled = false;
+  if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+  // The picture may still be returning to rest after the last outline; that move would end by
+  // opening the fill stage, so the focus move replaces it.
+  engine::Tween::KillTweensOf(transform());
+  MoveAndZoomLine(CurrentStep - 1);
+  gm->_isDrawOutline = true;
+
+  if (!OutLineShow.empty()) {
+    const bool showGuide = LevelContent.OutLineShow.empty();
+    if (!showGuide) SetActive(LevelContent.OutLineShow.front(), false);
+    MoveBackToFront(OutLineShow, LevelContent.OutLineShow);
+    if (showGuide) SetActive(LevelContent.OutLineShow.front(), true);
+  }
+  MoveBackToFront(TrueColor, LevelContent.TrueColor);
+  if (draw) MoveBackToFront(Path, draw->path);
+
+  gm->CanFillColor = false;
+  if (draw) draw->CanMove() = false;
+
+  engine::Transform* pen = TracingPen(*gm);
+  if (pen) pen->gameObject()->SetActive(true);
+  if (engine::Transform* fill = gm->PenFillColor.get()) {
+    engine::Ref<engine::Transform> fillRef(fill);
+    engine::Tween::LocalMoveY(fill, -1500, 0.5f).OnComplete([fillRef] {
+      if (fillRef) fillRef->gameObject()->SetActive(false);
+    });
+  }
+  if (!pen) return;
+  engine::Tween::KillTweensOf(pen->gameObject());
+  const Vec3 to = d <= 0 && draw && !draw->path.empty() && draw->path.front() ? draw->path.front()->GetPos(0) : Vec3{};
+  TweenManager::TweenMoveTime(pen, to, 0.2f, false).OnComplete(WhileAlive(life(), [this] {
+    GameManager* g = Game();
+    DrawOutLine* line = DrawOutline.get();
+    if (line) {
+      line->SetTotalPoint();
+      line->SetEnabled(true);
+      line->CanMove() = true;
+    }
+    if (!g) return;
+    SetBrushScale(*g, g->BrushDrawPenScale);
+    if (g->Card) {
+      g->Card->InputEnabled = true;
+      g->Card->followTrans = TracingPen(*g);
+    }
+  }));
+}
+
+void LevelManager::BackIntoFillStep() {
+  GameManager* gm = Game();
+  SetMarkerBelowCardParent(LevelContent.ImageCard, true);
+
+  // During a fill step that is not the last, its colour is the history's last entry; the last
+  // fill step's colour never left the content.
+  const size_t n = TrueColor.size();
+  if (n >= 2 && CurrentStep < TotalStep) {
+    MoveBackToFront(TrueColor, LevelContent.TrueColor);
+    MoveBackToFront(TrueColor, LevelContent.TrueColor);
+    if (FillTutorial.empty()) {
+      MoveBackToFront(FillTutorialRollback, FillTutorial);
+      if (!FillTutorial.empty()) SetActive(FillTutorial.front(), false);
+    } else {
+      // A shown fill pen means the step's colour had been chosen, so its hint went to the history too.
+      const bool chosen = gm->PenFillColor && gm->PenFillColor->gameObject()->activeSelf();
+      SetActive(FillTutorial.front(), false);
+      if (chosen && FillTutorialRollback.size() >= 2) {
+        MoveBackToFront(FillTutorialRollback, FillTutorial);
+        MoveBackToFront(FillTutorialRollback, FillTutorial);
+      } else if (!chosen) {
+        MoveBackToFront(FillTutorialRollback, FillTutorial);
+      }
+    }
+  } else if (CurrentStep == TotalStep) {
+    MoveBackToFront(TrueColor, LevelContent.TrueColor);
+    if (FillTutorial.empty()) {
+      MoveBackToFront(FillTutorialRollback, FillTutorial);
+      MoveBackToFront(FillTutorialRollback, FillTutorial);
+    } else {
+      MoveBackToFront(FillTutorialRollback, FillTutorial);
+    }
+    if (FillTutorial.size() >= 2) SetActive(FillTutorial[1], false);
+  }
+
+  StopHintFillColor();
+  if (gm->Card) gm->Card->InputEnabled = false;
+  if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+  MoveAndZoomLine(CurrentStep - 1);
+
+  if (MoveBackToFront(FillBlurColorRollback, FillBlurColor) && FillBlurColor.front()) {
+    engine::Tween::KillTweensOf(FillBlurColor.front().get());
+    FillBlurColor.front()->color.a = 0;
+  }
+
+  SetBrushScale(*gm, gm->BrushPenFillColorScale);
+  if (const auto& reset = ControllerSeams::Get().ResetFillPen) reset();
+  SetActive(gm->PenFillColor, false);
+  gm->PenDrawOutline.SetActive(false);
+  gm->ShowPanelChooseColor();
+
+  if (MoveBackToFront(PointFirstPressPen, LevelContent.PointFirstPressPen))
+    if (engine::Transform* fill = gm->PenFillColor.get(); fill && LevelContent.PointFirstPressPen.front())
+      fill->SetPosition(LevelContent.PointFirstPressPen.front()->position());
+  gm->DoneBtn.SetActive(false);
+}
 
 void LevelManager::Fields(engine::FieldVisitor& v) {
   v("IDLevel", IDLevel);

@@ -91,8 +91,9 @@ class LevelManager : public engine::Component {
   void CheckDone(float i);
   void StartHintFillColor();
   void StopHintFillColor();
-  // Undo of the last step; the step history it works on is kept here, the undo itself is not
-  // written yet, so until then there is nothing to take back.
+  // Undo: restarts the step in progress, or, with none in progress, moves the last finished
+  // step's entries back from the history and enters that step again. One step per call; nothing
+  // once the level is complete; at step 1 with nothing in progress it only logs "roll back".
   void RollBackAction();
 
   engine::Routine HintColorFill();
@@ -104,5 +105,9 @@ class LevelManager : public engine::Component {
   void OnFocusMoveDone();
   void BuildSurface();
   engine::Routine RefillMaskAfterFirstFrame();
+  void RestartStep(int32_t d);
+  void StepBack(int32_t d);
+  void BackIntoOutlineStep(int32_t d);
+  void BackIntoFillStep();
   engine::Tween focusMove_, focusScale_;
 };
