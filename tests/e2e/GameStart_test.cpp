@@ -146,4 +146,13 @@ TEST_F(GameStart, WritesTheDefaultSaveFileAtOnce) {
   EXPECT_EQ(stored.IDPenSkinHasUnlock(), std::vector<int32_t>{0});
 }
 
+TEST_F(GameStart, CountsEachLaunchWhenItQuits) {
+  Launch();
+  PlayAndQuit(1.0f);
+  EXPECT_EQ(Stored().CountNumberOpenApp(), 1);
+  Launch();
+  PlayAndQuit(1.0f);
+  EXPECT_EQ(Stored().CountNumberOpenApp(), 2);
+}
+
 }  // namespace
