@@ -1,8 +1,8 @@
 // Undo: restarting the step in progress, stepping back into an outline step or a fill step with
 // its colours and hints, and the presses that have nothing to undo.
-#include <cmath>
-
 #include "levelmanager_fixture.h"
+
+#include "engine/render/LineRenderer.h"
 
 namespace levelmanager_test {
 namespace {
@@ -123,8 +123,17 @@ TEST_F(RollBack, AfterOutlineTwoOfThreeReturnsToOutlineTwo) {
   ASSERT_EQ(level->CurrentStep, 3);
   ASSERT_EQ(level->CountOutLine, 1);
   guides_[2]->SetActive(true);  // shown by the pen for outline 3
+  // A connector line drawn below outline 2's guide goes with the undo.
+  auto* line = h->world().CreateObject("Line", guides_[1]->transform());
+  line->AddComponent<engine::LineRenderer>();
+  const engine::Ref<engine::Object> lineRef(line);
 
   gm->RollBack();
+  // The pen heads for where outline 2 starts as the undo begins.
+  const Vec3 start = paths_[1]->GetPos(0);
+  h->Step();
+  EXPECT_FALSE(lineRef) << "the connector line is destroyed";
+  EXPECT_TRUE(guides_[1]) << "the guide itself stays";
   EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_EQ(level->CountOutLine, 2);
   EXPECT_TRUE(level->isCompleAction);
@@ -138,8 +147,6 @@ TEST_F(RollBack, AfterOutlineTwoOfThreeReturnsToOutlineTwo) {
   EXPECT_EQ(level->LevelContent.SpriteFillColor.size(), 3u);
   EXPECT_TRUE(gm->_isDrawOutline);
   EXPECT_TRUE(level->IsZoomAndMoveLevel());
-  // The pen heads for where outline 2 starts as the undo begins.
-  const Vec3 start = paths_[1]->GetPos(0);
   h->StepSeconds(0.25f);
   ExpectNear(tracingPen->position(), start);
 
@@ -240,11 +247,18 @@ TEST_F(RollBack, FromFillStepThreeOfFourAfterItsColourReturnsBothHintsAndColours
   ChooseColour();
   ASSERT_EQ(level->CurrentStep, 3);
   ASSERT_EQ(level->TrueColor, Colours({1, 2, 3}));
+  // Fill steps 1 and 2 left their auto-fill paths in the history; the pen takes step 2's back.
+  CustomPath* autoPaths[] = {StraightPath(levelObj->transform(), 0, -1, 1, 2), StraightPath(levelObj->transform(), 1, -1, 1, 2)};
+  level->PathAutoFill = {autoPaths[0], autoPaths[1]};
+  std::vector<CustomPath*> returned;
+  ControllerSeams::Get().ReturnAutoFillPath = [&](CustomPath* p) { returned.push_back(p); };
   ASSERT_EQ(level->FillTutorialRollback.size(), 3u);
 
   gm->RollBack();
   EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_TRUE(level->isCompleAction);
+  EXPECT_EQ(returned, (std::vector<CustomPath*>{autoPaths[1]}));
+  EXPECT_EQ(level->PathAutoFill, (std::vector<engine::Ref<CustomPath>>{autoPaths[0]}));
   if (paletteMovesColours_) {
     EXPECT_EQ(level->TrueColor, Colours({1, 2}));
     EXPECT_EQ(level->LevelContent.TrueColor, Colours({3, 4}));
