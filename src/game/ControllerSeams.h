@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class Component;
 class Image;
 class Text;
 class Transform;
@@ -22,6 +23,7 @@ class CustomPath;
 namespace VXO::Tutorial {
 void StopPresenter();  // tutorial/TutorialManager.h
 }
+void ResetFillPenInUse();  // play/PenControl.h
 
 struct ControllerSeams {
   // UIManager
@@ -41,7 +43,11 @@ struct ControllerSeams {
   std::function<std::vector<engine::SpriteRef>()> Hints;
   std::function<std::vector<engine::SpriteRef>()> HintsV2;
   // The fill pen (PenControl.ResetValue)
-  std::function<void()> ResetFillPen;
+  std::function<void()> ResetFillPen = ResetFillPenInUse;
+  // The fill pen's calls into the bonus level (LevelBonusManger) and the auto-fill pen (PenFillAuto)
+  std::function<bool()> IsBonusFirstFillHintShowing;  // FillTutorial[0] active
+  std::function<void()> StopBonusHintFillColor;       // LevelBonusManger.StopHintFillColor
+  std::function<void(engine::Component*)> ResetAutoFillPenOrder;  // the level's PenFillAuto: Order = 0
   // The auto-fill pen (PenFillAuto.path): an undone step's path goes back to its front; unset,
   // the path stays in the level's history.
   std::function<void(VXO::ActionLib::CustomPath*)> ReturnAutoFillPath;

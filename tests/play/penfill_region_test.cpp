@@ -1,0 +1,95 @@
+// The fill pen inside a region: stopped by the region's edge chain, and the reveal surface
+// uncovering the region where the pen goes, not where the finger goes.
+#include "penfill_fixture.h"
+
+#include "engine/ui/Image.h"
+#include "game/ColliderStep.h"
+#include "play/EraseProgress.h"
+#include "play/ScratchCardManager.h"
+
+namespace penfill_test {
+namespace {
+
+using FillPenRegion = PenFixture;
+
+TEST_F(FillPenRegion, TheRegionsEdgeChainStopsThePenAndContactSetsIsCollision) {
+  // A region's collider marker: a closed chain around the square -2..2.
+  auto* marker = h->world().CreateObject("ColliderStep");
+  marker->AddComponent<ColliderStep>();
+  marker->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, -2}});
+  h->Step();
+
+  PressAt({0, -6, 0});
+  MoveTo({4, -6, 0});  // the target, (4, 0), lies beyond the right edge
+  h->StepSeconds(1);
+  EXPECT_TRUE(control->isCollision);
+  EXPECT_NEAR(pen->position().x, 2 - 0.25f, 0.03f) << "the pen rests against the edge";
+  EXPECT_NEAR(pen->position().y, 0, 0.03f);
+
+  // A pull stronger than 60 against the edge is cancelled outright: a new drag from the far left.
+  Release();
+  PressAt({-5, -6, 0});
+  MoveTo({1, -6, 0});
+  EXPECT_GT(PenControl::kSpeed * (control->TargetMove.x - pen->position().x), PenControl::kContactPullLimit);
+  EXPECT_EQ(body->velocity().x, 0);
+  EXPECT_EQ(body->velocity().y, 0);
+
+  // Back inside: the contact ends.
+  Release();
+  const Vec3 anchor = control->StartPos();
+  PressAt({0, -6, 0});
+  MoveTo({-0.75f, -6, 0});
+  ASSERT_TRUE(SettleAt(anchor + Vec3{-0.75f, 0, 0}));
+  EXPECT_FALSE(control->isCollision);
+}
+
+TEST_F(FillPenRegion, DraggingThePenRevealsTheRegionUnderThePenNotUnderTheFinger) {
+  // A 300 x 300 region centred on the screen, one image pixel per screen pixel (96 per unit).
+  constexpr float kPixelsPerUnit = 96;
+  auto& w = h->world();
+  auto* region = w.CreateObject("ImageCard", nullptr, true);
+  region->rectTransform()->SetSizeDelta({300, 300});
+  region->rectTransform()->SetLocalScale({1 / kPixelsPerUnit, 1 / kPixelsPerUnit, 1});
+  region->AddComponent<engine::Image>();
+  ScratchCard* card = gm->Card.get();
+  auto* meter = w.CreateObject("EraseProgress")->AddComponent<EraseProgress>();
+  meter->Card = card;
+  auto* manager = w.CreateObject("Scratch")->AddComponent<ScratchCardManager>();
+  manager->Card = card;
+  manager->Progress = meter;
+  manager->ImageCard = region;
+  manager->EraseTexture = engine::Sprite::Create(std::make_shared<engine::Texture>(8, 8, engine::Color::White()));
+  manager->ScratchSurfaceSprite =
+      engine::Sprite::Create(std::make_shared<engine::Texture>(300, 300, engine::Color{0.2f, 0.4f, 0.6f, 1}));
+  card->followTrans = pen;
+  manager->InitValue();
+  card->Init();
+  card->SetMode(ScratchCard::ScratchMode::Restore);
+  h->Step();
+  card->FillInstantly();
+  card->InputEnabled = false;
+  h->Step();
+  ASSERT_TRUE(card->RenderTexture);
+
+  // The pen rests at the region's left; the finger works below the region, off it.
+  pen->SetPosition({-1, 0, 0});
+  control->ResetValue();
+  PressAt({-1, -5, 0});
+  for (int i = 1; i <= 40; ++i) MoveTo({-1 + 0.05f * float(i), -5, 0});
+  ASSERT_TRUE(SettleAt({1, 0, 0}));
+  Release();
+  h->Step();
+
+  const auto& mask = *card->RenderTexture;
+  auto pixel = [&](float worldX, float worldY) {
+    return mask.At(int(150 + worldX * kPixelsPerUnit), int(150 + worldY * kPixelsPerUnit));
+  };
+  for (float x : {-0.8f, -0.3f, 0.0f, 0.4f, 0.8f}) EXPECT_LT(pixel(x, 0), 255) << "revealed along the pen's way at x " << x;
+  EXPECT_EQ(pixel(0, 1.3f), 255) << "the band above the pen's way stays hidden";
+  EXPECT_EQ(pixel(0, -1.3f), 255) << "the edge nearest the finger stays hidden";
+  EXPECT_LT(meter->GetProgress(), 0.999f) << "the meter saw the rubbing";
+  EXPECT_GT(meter->GetProgress(), 0.5f) << "only a band was rubbed";
+}
+
+}  // namespace
+}  // namespace penfill_test
