@@ -38,8 +38,8 @@ class RealLevel : public LevelFixture {
 };
 
 TEST_F(RealLevel, HeldFingerTracesLevelZeroAndReachesItsFirstFillStep) {
-  if (!fs::exists(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_01.prefab.json"))
-    GTEST_SKIP() << "level content is not baked in " << TRACETINT_BINARY_DIR;
+  ASSERT_TRUE(fs::exists(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_01.prefab.json"))
+      << "level content is not baked in " << TRACETINT_BINARY_DIR;
   auto& w = h->world();
   auto* canvasObj = w.CreateObject("MainCanvas", nullptr, true);
   auto* canvas = canvasObj->AddComponent<engine::Canvas>();

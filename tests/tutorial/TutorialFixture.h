@@ -27,7 +27,7 @@ class TutorialFixture : public ::testing::Test {
     cam->AddComponent<engine::Camera>();
     h.Step();
     tut = VXO::Tutorial::TutorialManager::Instance();
-    if (!tut) GTEST_SKIP() << "the tutorial resources are not baked in " << TRACETINT_BINARY_DIR;
+    ASSERT_NE(tut, nullptr) << "the tutorial resources are not baked in " << TRACETINT_BINARY_DIR;
   }
 
   // Cached sprites must go before the program's statics do: the software blitter's picture cache

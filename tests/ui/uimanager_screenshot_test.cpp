@@ -74,7 +74,7 @@ class CompletePanelScreenshot : public ::testing::Test {
 };
 
 TEST_F(CompletePanelScreenshot, ThePictureTurnsIntoItsFrameAndTheButtonsComeIn) {
-  if (!engine::SpriteCache::Load("UI/panel.png")) GTEST_SKIP() << "UI art is not baked in " << TRACETINT_BINARY_DIR;
+  ASSERT_TRUE(engine::SpriteCache::Load("UI/panel.png")) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
   engine::Screen::SetSize(540, 960);
   h = std::make_unique<engine::testing::Harness>();
   engine::World& w = h->world();
