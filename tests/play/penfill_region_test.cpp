@@ -2,8 +2,13 @@
 // uncovering the region where the pen goes, not where the finger goes.
 #include "penfill_fixture.h"
 
+#include <filesystem>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Paths.h"
 #include "engine/ui/Image.h"
 #include "game/ColliderStep.h"
+#include "play/LevelManager.h"
 #include "play/EraseProgress.h"
 #include "play/ScratchCardManager.h"
 
@@ -41,6 +46,39 @@ TEST_F(FillPenRegion, TheRegionsEdgeChainStopsThePenAndContactSetsIsCollision) {
   MoveTo({-0.75f, -6, 0});
   ASSERT_TRUE(SettleAt(anchor + Vec3{-0.75f, 0, 0}));
   EXPECT_FALSE(control->isCollision);
+}
+
+TEST_F(FillPenRegion, TheFirstLevelsBakedEdgeChainHoldsThePenInsideItsRegion) {
+  if (!std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_01.prefab.json"))
+    GTEST_SKIP() << "level content is not baked in " << TRACETINT_BINARY_DIR;
+  const std::string savedAssets = engine::Paths::AssetsRoot();
+  engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+  auto tmpl = engine::Template::Read("Levels/level_01");
+  engine::Paths::SetAssetsRoot(savedAssets);
+  ASSERT_TRUE(tmpl);
+  // The level at canvas scale (20 world units over 1920 canvas units), its state machine held
+  // back so only its baked content is in the world.
+  auto* holder = h->world().CreateObject("Canvas");
+  holder->transform()->SetLocalScale({20.0f / 1920, 20.0f / 1920, 1});
+  engine::Object* levelObj = tmpl->Instantiate(h->world(), holder->transform());
+  ASSERT_TRUE(levelObj);
+  if (auto* lm = levelObj->GetComponent<LevelManager>()) lm->SetEnabled(false);
+  engine::Object* marker = h->Find("ColliderStep_1");
+  ASSERT_TRUE(marker && marker->GetComponent<ColliderStep>());
+  marker->SetActive(true);
+  auto* chain = marker->GetComponentInChildren<engine::EdgeCollider2D>(true);
+  ASSERT_TRUE(chain);
+  // The first region is the sun's disc; its chain's first point is its rightmost.
+  const Vec3 right = chain->transform()->TransformPoint({chain->points()[0].x, chain->points()[0].y, 0});
+  h->Step();
+
+  pen->SetPosition({0, right.y, 0});
+  control->ResetValue();
+  PressAt({-5, -8, 0});
+  MoveTo({5, -8, 0});  // ten units to the right, far beyond the disc's edge
+  h->StepSeconds(1);
+  EXPECT_TRUE(control->isCollision);
+  EXPECT_NEAR(pen->position().x, right.x - 0.25f, 0.05f) << "the pen rests against the region's edge";
 }
 
 TEST_F(FillPenRegion, DraggingThePenRevealsTheRegionUnderThePenNotUnderTheFinger) {
