@@ -49,8 +49,8 @@ TEST_F(FillPenRegion, TheRegionsEdgeChainStopsThePenAndContactSetsIsCollision) {
 }
 
 TEST_F(FillPenRegion, TheFirstLevelsBakedEdgeChainHoldsThePenInsideItsRegion) {
-  if (!std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_01.prefab.json"))
-    GTEST_SKIP() << "level content is not baked in " << TRACETINT_BINARY_DIR;
+  ASSERT_TRUE(std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_01.prefab.json"))
+      << "level content is not baked in " << TRACETINT_BINARY_DIR;
   const std::string savedAssets = engine::Paths::AssetsRoot();
   engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
   auto tmpl = engine::Template::Read("Levels/level_01");
