@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "play_scene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -56,18 +57,8 @@ class TracingFixture : public ::testing::Test {
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
-    auto* cam = w.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>()->orthographicSize = 10;
-
-    // The controller stays inactive: it only holds the shared objects and flags.
-    auto* gmObj = w.CreateObject("GameManager");
-    gmObj->SetActive(false);
-    gm = gmObj->AddComponent<GameManager>();
-    GameManager::Ins = gm;
-    gm->IsGameStart = true;
-    gm->isTrackingPressPen = true;
+    play_test::AddMainCamera(w);
+    gm = play_test::AddIdleController(w);
 
     auto* penObj = w.CreateObject("Pen");
     pen = penObj->transform();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "play_scene.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -62,17 +63,8 @@ class LevelFixture : public ::testing::Test {
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
-    auto* cam = w.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>()->orthographicSize = 10;
-
-    auto* gmObj = w.CreateObject("GameManager");
-    gmObj->SetActive(false);
-    gm = gmObj->AddComponent<GameManager>();
-    GameManager::Ins = gm;
-    gm->IsGameStart = true;
-    gm->isTrackingPressPen = true;
+    play_test::AddMainCamera(w);
+    gm = play_test::AddIdleController(w);
     gm->BrushDrawPenScale = kBrushOutline;
     gm->BrushPenFillColorScale = kBrushFill;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "play_scene.h"
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -41,18 +42,9 @@ class PenFixture : public ::testing::Test {
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
-    auto* cam = w.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>()->orthographicSize = 10;
-
-    auto* gmObj = w.CreateObject("GameManager");
-    gmObj->SetActive(false);
-    gm = gmObj->AddComponent<GameManager>();
-    GameManager::Ins = gm;
-    gm->IsGameStart = true;
+    play_test::AddMainCamera(w);
+    gm = play_test::AddIdleController(w);
     gm->CanFillColor = true;
-    gm->isTrackingPressPen = true;
     gm->Card = w.CreateObject("Card")->AddComponent<ScratchCard>();
     gm->Card->InputEnabled = false;
     auto* corner = w.CreateObject("Limit2");
