@@ -16,6 +16,15 @@
 // "index": n picks the n-th from 0 when it holds several), assets
 // {"$asset": path} / {"$sprite": path}, null for none.
 //
+// A file read from disk may list further files whose objects join its own, so a large scene is
+// kept as one small file per subsystem:
+//
+//   {"objects": [...], "parts": ["SampleScene/Palette.json", ...]}
+//
+// Part names are relative to the listing file's folder and may not leave it; ids are shared
+// across all the parts (references cross freely, a repeated id is reported); a part that cannot be
+// read is logged and the rest is built. Parts do not list parts of their own.
+//
 // Bad input is logged with the file, the object and the field named, and the rest is built: an
 // unknown component type leaves the object without it, a value of the wrong type or an unknown key
 // is skipped, a reference to a missing object stays empty. Text that is not JSON of this shape

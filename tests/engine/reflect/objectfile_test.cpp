@@ -397,3 +397,33 @@ TEST_F(ObjectFileTest, AnyValueOfTheWrongKindIsSurvived) {
     }
   }
 }
+
+// A scene kept as one file per subsystem: the parts' objects join the scene's own and refer to
+// each other by the shared ids; a part that is missing, malformed or outside the folder is logged
+// and the rest is built.
+TEST_F(ObjectFileTest, PartsJoinTheFileThatListsThem) {
+  auto dir = std::filesystem::temp_directory_path() / "reflect_objectfile_parts";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Scene");
+  auto write = [&](const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; };
+  write(dir / "Main.scene.json", R"({"objects": [{"id": 1, "name": "Root"},
+      {"id": 2, "name": "Holder", "parent": 1,
+       "components": [{"type": "Linker", "fields": {"target": {"$ref": 10}}}]}],
+    "parts": ["Scene/Pens.json", "Scene/Absent.json", "Scene/Broken.json", "../Main.scene.json", 4]})");
+  write(dir / "Scene" / "Pens.json", R"({"objects": [{"id": 10, "name": "Pen", "parent": 1,
+      "components": [{"type": "Marker", "fields": {"value": 3}}]}]})");
+  write(dir / "Scene" / "Broken.json", R"({"objects": )");
+  World w;
+  ObjectFileResult r = ObjectFile::LoadFile(w, (dir / "Main.scene.json").string());
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.roots.size(), 1u);
+  ASSERT_NE(r.roots[0]->transform()->Find("Pen"), nullptr);
+  Object* pen = r.roots[0]->transform()->Find("Pen")->gameObject();
+  EXPECT_EQ(pen->GetComponent<Marker>()->value, 3);
+  EXPECT_EQ(w.Find("Holder")->GetComponent<Linker>()->target.get(), pen);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Absent.json' cannot be read"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Broken.json' is not"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, R"(part "../Main.scene.json" is not a file name inside)"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "part 4 is not a file name inside"));
+  std::filesystem::remove_all(dir);
+}
