@@ -25,7 +25,10 @@ std::string CommandLine::Usage() {
          "                         and shown when a scene cannot be read)\n"
          "  --data-dir DIR         folder for the save file and pictures\n"
          "  --offline | --online   force the network reachability answer\n"
-         "  --print-record         print the stored player record (JSON) and exit\n";
+         "  --print-record         print the stored player record (JSON) and exit\n"
+         "  --autoplay[=N]         the automatic player plays N levels (default all), then quits;\n"
+         "                         exit code 3 when the game makes no progress for 60 s\n"
+         "  --seed S               seed of the automatic player and the game's random numbers\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -85,6 +88,18 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       network = 1;
     } else if (a == "--print-record") {
       printRecord = true;
+    } else if (a == "--autoplay" || a.starts_with("--autoplay=")) {
+      autoplay = true;
+      if (a != "--autoplay") {
+        long long n = 0;
+        if (!ParseInt(a.substr(11), n) || n < 1 || n > 1000000) { error = "--autoplay=N needs a positive whole number, got '" + std::string(a.substr(11)) + "'"; return false; }
+        autoplayLevels = int(n);
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      long long n = 0;
+      if (!ParseInt(v, n) || n < 0) { error = "--seed needs a whole number of 0 or more, got '" + std::string(v) + "'"; return false; }
+      seed = (unsigned long long)n;
     } else {
       error = "unknown option '" + std::string(a) + "'";
       return false;

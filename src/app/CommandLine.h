@@ -16,6 +16,9 @@ struct CommandLine {
   std::string dataDir;            // overrides the private storage folder
   int network = -1;               // -1 from the machine, 0 forced offline, 1 forced online
   bool printRecord = false;       // print the stored player record and exit
+  bool autoplay = false;          // the automatic player plays
+  int autoplayLevels = 0;         // levels it finishes; 0: every level
+  unsigned long long seed = 1;    // the automatic player's and the game's random numbers
 
   bool Parse(int argc, char** argv, std::string& error);
   static std::string Usage();

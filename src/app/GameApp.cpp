@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/AutoPlayer.h"
 #include "app/RenderTestScene.h"
 #include "app/Screenshots.h"
 #include "data/RecordPrinter.h"
@@ -78,14 +79,17 @@ int RunGame(const CommandLine& cl) {
   Screenshots shots(cl);
   if (!shots.Prepare()) return 1;
   LoadStartScene(world, cl.scene);
+  std::unique_ptr<AutoPlayer> player;
+  if (cl.autoplay) player = std::make_unique<AutoPlayer>(world, AutoPlayOptions{cl.autoplayLevels, cl.seed});
 
-  long long frames = cl.frames < 0 && headless ? 600 : cl.frames;
+  // The automatic player ends its own run.
+  long long frames = cl.frames < 0 && headless && !player ? 600 : cl.frames;
   int failedShots = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = double(SDL_GetPerformanceFrequency());
   for (long long f = 1; frames < 0 || f <= frames; ++f) {
     pump.Pump();
-    if (world.quitRequested()) break;
+    if (world.quitRequested() || (player && !player->playing())) break;
     auto paths = shots.PathsFor(f, f == frames);
     if (!paths.empty()) render.CaptureNextFrame();
     if (headless) {
@@ -106,6 +110,11 @@ int RunGame(const CommandLine& cl) {
   world.NotifyQuit();
   render.DetachWindow();
   engine::Log::Infof("Ran {} frames", world.frameCount());
+  if (player) {
+    std::printf("%s\n", player->Summary().c_str());
+    std::fflush(stdout);
+    if (player->state() == AutoPlayer::State::Stuck) return 3;
+  }
   return failedShots ? 1 : 0;
 }
 

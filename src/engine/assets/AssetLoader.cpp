@@ -50,6 +50,11 @@ size_t AssetLoader::pending() const {
   return inFlight_;
 }
 
+size_t AssetLoader::reading() const {
+  std::lock_guard lock(mutex_);
+  return inFlight_ - finished_.size() - cached_.size();
+}
+
 void AssetLoader::Work() {
   for (;;) {
     std::shared_ptr<AssetLoadOperation> op;

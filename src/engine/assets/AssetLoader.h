@@ -54,6 +54,8 @@ class AssetLoader : public System {
   // next frame without reading again.
   AssetLoadHandle LoadTemplate(const std::string& path);
   size_t pending() const;
+  // Loads the worker is still reading; the others wait only for the next frame to complete them.
+  size_t reading() const;
 
  private:
   void Work();

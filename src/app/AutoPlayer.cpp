@@ -1,0 +1,686 @@
+#include "app/AutoPlayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "data/DataStatusGame.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventRelay.h"
+#include "game/DataLevel.h"
+#include "game/GameManager.h"
+#include "play/DrawOutLine.h"
+#include "play/EraseProgress.h"
+#include "play/LevelManager.h"
+#include "play/PenControl.h"
+#include "play/ScratchCard.h"
+#include "play/ScratchCardManager.h"
+#include "play/TrackingPressPen.h"
+#include "ui/ButtonChooseColor.h"
+#include "ui/UIButton.h"
+#include "ui/UIManager.h"
+
+namespace tracetint {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kHandSpeed = 14;       // world units per second a child's finger moves while rubbing
+constexpr int kMaskSamples = 40;       // the mask is looked at on a grid this many cells wide
+constexpr float kTargetReached = 0.35f;
+
+bool Visible(const engine::Object* o) { return o && !o->destroyed() && o->activeInHierarchy(); }
+
+// A component found by its registered name, for classes the player only taps.
+std::vector<engine::Component*> ComponentsNamed(engine::World& w, std::string_view type) {
+  std::vector<engine::Component*> out;
+  for (engine::Component* c : w.FindObjectsOfType<engine::Component>(false))
+    if (c->TypeName() == type) out.push_back(c);
+  return out;
+}
+
+UIButton* VisibleButton(engine::World& w, std::string_view id) {
+  for (UIButton* b : w.FindObjectsOfType<UIButton>(false))
+    if (b->IDButton == id && Visible(b->gameObject())) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, AutoPlayOptions options)
+    : world_(world), options_(options), rng_(options.seed) {
+  engine::Random::Seed(options.seed);
+  // The UI pointer system the platform runs; presses reach buttons and the drawing area through it.
+  world_.GetSystem<engine::EventSystem>();
+  world_.GetSystem<engine::InputSystem>();
+  hook_ = world_.AddHook(engine::Phase::PostFrame, [this] { OnFrameEnd(); });
+}
+
+AutoPlayer::~AutoPlayer() { world_.RemoveHook(hook_); }
+
+std::string AutoPlayer::Summary() const {
+  std::string s = fmt::format("autoplay: {} of {} levels finished, {} frames, {:.1f} s", levelsFinished_, target_,
+                              frames_, seconds_);
+  if (state_ == State::Stuck) s += "; stuck " + stuckAt_;
+  return s;
+}
+
+int AutoPlayer::Frames(float lo, float hi) {
+  std::uniform_real_distribution<float> d(lo, hi);
+  return std::max(1, int(d(rng_) / kFrame + 0.5f));
+}
+
+bool AutoPlayer::Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+int AutoPlayer::RandomInt(int lo, int hi) {
+  if (hi <= lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hi)(rng_);
+}
+
+// ---- Frame --------------------------------------------------------------------------------
+
+void AutoPlayer::OnFrameEnd() {
+  // Frames wait for templates being read, so a level appears on the same frame in every run.
+  if (engine::AssetLoader* loader = world_.FindSystem<engine::AssetLoader>()) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (loader->reading() > 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ++frames_;
+  seconds_ += world_.unscaledDeltaTime();
+  if (state_ != State::Playing) {
+    if (held_) Release();
+    return;
+  }
+  if (target_ == 0) {
+    DataLevel* catalogue = DataLevel::Ins();
+    int n = catalogue ? int(catalogue->Level.size()) : 0;
+    target_ = options_.levels > 0 ? options_.levels : n;
+    if (target_ <= 0) target_ = 1;
+  }
+  WatchProgress();
+  if (state_ != State::Playing) return;
+  if (tapFrames_ >= 0) {
+    if (tapFrames_-- == 0) {
+      Release();
+      tapFrames_ = -1;
+    }
+    return;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  Think();
+}
+
+void AutoPlayer::WatchProgress() {
+  GameManager* gm = GameManager::Ins.get();
+  LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
+  std::string sig = fmt::format("{}|{}|{}", levelsFinished_, gm ? gm->IsGameStart : false, doing_);
+  if (gm) {
+    sig += fmt::format("|{}{}{}|{}", gm->_isDrawOutline, gm->CanFillColor, gm->IdCurrentLevelBonus() != nullptr,
+                       level ? level->IDLevel : -1);
+    if (EraseProgress* meter = gm->Eraseprocess.get()) sig += fmt::format("|{}", int(meter->currentProgress * 200));
+  }
+  if (level) {
+    sig += fmt::format("|{}|{}|{}", level->CurrentStep, level->CompleteLevel, static_cast<const void*>(level));
+    if (DrawOutLine* draw = level->DrawOutline.get()) sig += fmt::format("|{}", draw->Order);
+  }
+  if (inDetour_) sig += fmt::format("|{}{}", detour_.name, detour_.at);
+  if (sig != lastSignature_) {
+    lastSignature_ = std::move(sig);
+    sinceProgress_ = 0;
+    return;
+  }
+  sinceProgress_ += world_.unscaledDeltaTime();
+  if (sinceProgress_ < options_.stuckSeconds) return;
+  state_ = State::Stuck;
+  stuckAt_ = level ? fmt::format("at level {} step {} of {}: {}", level->IDLevel, level->CurrentStep, level->TotalStep,
+                                 doing_)
+                   : doing_;
+  if (held_) Release();
+}
+
+void AutoPlayer::Think() {
+  GameManager* gm = GameManager::Ins.get();
+  if (!gm) return Doing("waiting for the game controller");
+  if (!gm->IsGameStart) return Doing("waiting for the game to start");
+  if (inDetour_) return RunDetour();
+  LevelManager* level = gm->IDCurrentLevel();
+  if (gm->IdCurrentLevelBonus()) {
+    // A bonus picture left open outside a detour: go back to the level.
+    if (held_) Release();
+    Doing("leaving a bonus picture");
+    TapButton("BackGalleyBonusLevel");
+    return;
+  }
+  if (!level) return Doing("waiting for a level to load");
+  if (level != level_.get()) NoteLevel(level);
+  if (levelsFinished_ >= target_) {
+    state_ = State::Finished;
+    if (held_) Release();
+    return;
+  }
+  if (level->CompleteLevel) return EndOfLevel(*gm, *level);
+  if (MaybeStartDetour(*gm, *level)) return;
+  if (MaybeUndo(*gm, *level)) return;
+  if (gm->_isDrawOutline && level->CountOutLine > 0) return Trace(*gm, *level);
+  if (!gm->_isDrawOutline) return Fill(*gm, *level);
+  if (held_) Release();
+  Doing("waiting for the picture to come back to rest after the last outline");
+}
+
+void AutoPlayer::NoteLevel(LevelManager* level) {
+  // Finishing a level means coming out of it into the next one (or the end of the catalogue).
+  if (level_ && levelCounted_ && nextTapped_) ++levelsFinished_;
+  level_ = level;
+  levelCounted_ = false;
+  nextTapped_ = false;
+  nextTaps_ = 0;
+  detourTried_ = false;
+  undoStep_ = Chance(0.35) ? RandomInt(1, std::max(1, level->TotalStep)) : -1;
+  fillStep_ = -1;
+  traceStep_ = 0;
+  letGoAt_ = -1;
+  if (held_) Release();
+}
+
+// ---- Tracing --------------------------------------------------------------------------------
+
+void AutoPlayer::Trace(GameManager& gm, LevelManager& level) {
+  DrawOutLine* draw = level.DrawOutline.get();
+  if (!draw) return Doing("the level has no tracing pen");
+  if (held_) {
+    if (level.CurrentStep != traceStep_) {
+      // The outline is finished; lifting the finger moves on to the next one.
+      Release();
+      Wait(Frames(0.1f, 0.5f));
+      return;
+    }
+    if (letGoAt_ > 0 && draw->Order >= letGoAt_) {
+      Release();
+      ++counts_.letGos;
+      letGoAt_ = -1;
+      Wait(Frames(0.2f, 1.0f));
+      return;
+    }
+    heldStill_ = draw->Order == lastOrder_ ? heldStill_ + 1 : 0;
+    lastOrder_ = draw->Order;
+    if (heldStill_ > Frames(2.5f, 2.5f)) {
+      // The press did not take: lift and press somewhere else.
+      Release();
+      heldStill_ = 0;
+      Wait(Frames(0.2f, 0.4f));
+    }
+    return;
+  }
+  if (level.IsZoomAndMoveLevel() || !draw->canMove || !draw->enabled())
+    return Doing(fmt::format("waiting to trace outline {}", level.CurrentStep));
+  Vec2 p;
+  if (!PressPoint(Kind::Trace, nullptr, p)) return Doing("looking for a place on the drawing area to press");
+  Doing(fmt::format("tracing outline {}", level.CurrentStep));
+  traceStep_ = level.CurrentStep;
+  letGoAt_ = draw->totalPoint > 3 && Chance(0.25) ? RandomInt(draw->Order + 1, draw->totalPoint - 2) : -1;
+  heldStill_ = 0;
+  lastOrder_ = draw->Order;
+  (void)gm;
+  Press(p);
+}
+
+// ---- Filling ---------------------------------------------------------------------------------
+
+void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
+  if (level.CurrentStep > level.TotalStep) {
+    if (held_) Release();
+    return Doing("waiting for the level to complete");
+  }
+  if (level.CurrentStep != fillStep_) {
+    fillStep_ = level.CurrentStep;
+    stepGoal_ = std::uniform_real_distribution<float>(0.02f, 0.2f)(rng_);
+    rubFrames_ = 0;
+    haveTarget_ = false;
+    blocked_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
+    colourTaps_ = 0;
+    paletteStill_ = 0;
+  }
+  if (!gm.CanFillColor) {
+    if (held_) Release();
+    return ChooseColour(gm, level);
+  }
+  engine::Object* done = gm.DoneBtn.gameObject();
+  EraseProgress* meter = gm.Eraseprocess.get();
+  float hidden = meter ? meter->currentProgress : 1;
+  bool doneShown = Visible(done);
+  // The child rubs on past the button's appearance until the region looks done, within reason.
+  if (doneShown && (hidden <= stepGoal_ || rubFrames_ > Frames(25, 25))) {
+    if (held_) {
+      Release();
+      Wait(Frames(0.15f, 0.5f));
+      return;
+    }
+    Doing(fmt::format("tapping done on step {}", level.CurrentStep));
+    if (Tap(done)) {
+      ++counts_.dones;
+      Wait(Frames(0.6f, 1.0f));
+    }
+    return;
+  }
+  Rub(gm, level);
+}
+
+bool AutoPlayer::PaletteSettled(GameManager& gm) {
+  engine::Object* panel = gm.ChooseColorPanel.get();
+  if (!Visible(panel)) return false;
+  Vec3 pos = panel->transform()->position();
+  paletteStill_ = (pos - lastPalettePos_).SqrLength() < 1e-8f ? paletteStill_ + 1 : 0;
+  lastPalettePos_ = pos;
+  return paletteStill_ >= 3;
+}
+
+void AutoPlayer::ChooseColour(GameManager& gm, LevelManager& level) {
+  Doing(fmt::format("waiting for the palette of step {}", level.CurrentStep));
+  if (!PaletteSettled(gm)) return;
+  std::vector<ButtonChooseColor*> buttons;
+  for (auto& ref : gm.ButtonColors)
+    if (auto* b = ref.as<ButtonChooseColor>(); b && Visible(b->gameObject())) buttons.push_back(b);
+  if (buttons.empty()) return Doing("the palette shows no colour");
+  // The step's true colour: the last one moved to the history, or the last one left in the content.
+  const auto& content = level.LevelContent.TrueColor;
+  const auto& history = level.TrueColor;
+  const engine::Color* truth = nullptr;
+  if (content.size() == 1 && (history.empty() || level.CurrentStep == level.TotalStep))
+    truth = &content.front();
+  else if (!history.empty())
+    truth = &history.back();
+  std::vector<ButtonChooseColor*> right, wrong;
+  for (ButtonChooseColor* b : buttons) (truth && b->color == *truth ? right : wrong).push_back(b);
+  bool pickRight = !right.empty() && (wrong.empty() || Chance(0.85));
+  auto& from = pickRight ? right : wrong;
+  ButtonChooseColor* pick = from[size_t(RandomInt(0, int(from.size()) - 1))];
+  Doing(fmt::format("choosing a colour for step {}", level.CurrentStep));
+  if (!Tap(pick->gameObject())) return;
+  if (colourTaps_++ == 0) ++(pickRight ? counts_.trueColours : counts_.otherColours);
+  Wait(Frames(0.5f, 0.9f));
+}
+
+// The hidden part of the region nearest the pen, on a coarse grid of the mask; false when the
+// mask shows nothing hidden or cannot be read.
+bool AutoPlayer::PickFillTarget(GameManager& gm, PenControl& pen) {
+  ScratchCard* card = gm.Card.get();
+  if (!card || !card->RenderTexture || !card->Surface || card->boundsSize.x == 0 || card->boundsSize.y == 0)
+    return false;
+  const ScratchMask& mask = *card->RenderTexture;
+  std::shared_ptr<engine::Sprite> region;
+  if (ScratchCardManager* scratch = gm.Scratch.get()) region = scratch->ScratchSurfaceSprite.sprite;
+  engine::Transform* surface = card->Surface.get();
+  const Vec3 s = surface->lossyScale();
+  if (s.x == 0 || s.y == 0) return false;
+  const Vec2 b = card->boundsSize;
+  const Vec3 penPos = pen.transform()->position();
+  float best = 1e30f;
+  int bestCell = -1;
+  Vec3 bestWorld;
+  for (int cy = 0; cy < kMaskSamples; ++cy) {
+    for (int cx = 0; cx < kMaskSamples; ++cx) {
+      const int cell = cy * kMaskSamples + cx;
+      if (blocked_[size_t(cell)]) continue;
+      const Vec2 n{(float(cx) + 0.5f) / kMaskSamples, (float(cy) + 0.5f) / kMaskSamples};
+      if (region && region->AlphaAtNormalized(n) < 0.5f) continue;
+      int tx = std::min(mask.width() - 1, int(n.x * float(mask.width())));
+      int ty = std::min(mask.height() - 1, int(n.y * float(mask.height())));
+      if (mask.At(tx, ty) < 128) continue;
+      // Mask coordinates to the surface's plane, the inverse of the card's own screen mapping.
+      Vec3 local{(n.x * b.x - b.x / 2) / s.x, (n.y * b.y - b.y / 2) / s.y, 0};
+      Vec3 w = surface->TransformPoint(local);
+      float d = (w - penPos).xy().SqrLength() * std::uniform_real_distribution<float>(1.0f, 1.3f)(rng_);
+      if (d < best) {
+        best = d;
+        bestCell = cell;
+        bestWorld = w;
+      }
+    }
+  }
+  if (bestCell < 0) return false;
+  fillTarget_ = bestWorld;
+  fillTarget_.z = penPos.z;
+  haveTarget_ = true;
+  targetFrames_ = 0;
+  bestTargetDistance_ = std::sqrt(best);
+  targetCell_ = bestCell;
+  return true;
+}
+
+void AutoPlayer::Rub(GameManager& gm, LevelManager& level) {
+  engine::Transform* penT = gm.PenFillColor.get();
+  PenControl* pen = penT ? penT->gameObject()->GetComponent<PenControl>() : nullptr;
+  if (!pen || !Visible(pen->gameObject())) return Doing("waiting for the fill pen");
+  Doing(fmt::format("rubbing step {}", level.CurrentStep));
+  ++rubFrames_;
+  const Vec3 penPos = penT->position();
+  if (!held_) {
+    Vec2 p;
+    if (!PressPoint(Kind::Fill, &penPos, p)) return Doing("looking for a place to press the fill pen");
+    Press(p);
+    pressWorld_ = ToWorld(p);
+    grabFrames_ = 0;
+    grabLength_ = Frames(2.5f, 7.0f);
+    return;
+  }
+  if (++grabFrames_ > grabLength_) {
+    // A child lifts the finger now and then and takes the pen up again.
+    Release();
+    Wait(Frames(0.1f, 0.4f));
+    return;
+  }
+  if (haveTarget_) {
+    float d = (fillTarget_ - penPos).xy().Length();
+    if (d < bestTargetDistance_ - 0.05f) {
+      bestTargetDistance_ = d;
+      targetFrames_ = 0;
+    }
+    if (d < kTargetReached) {
+      haveTarget_ = false;
+    } else if (++targetFrames_ > Frames(1.0f, 1.0f)) {
+      // No nearer for a second: an edge is in the way. Try elsewhere.
+      if (targetCell_ >= 0) blocked_[size_t(targetCell_)] = 1;
+      haveTarget_ = false;
+    }
+  }
+  if (!haveTarget_) {
+    targetCell_ = -1;
+    if (!PickFillTarget(gm, *pen)) {
+      // Nothing hidden that can be reached: wiggle round the pen.
+      std::uniform_real_distribution<float> d(-1.5f, 1.5f);
+      fillTarget_ = penPos + Vec3{d(rng_), d(rng_), 0};
+      haveTarget_ = true;
+      targetFrames_ = 0;
+      bestTargetDistance_ = (fillTarget_ - penPos).xy().Length();
+    }
+  }
+  // The finger moves so that the pen's anchor plus the finger's motion lands on the target.
+  Vec3 want = pressWorld_ + (fillTarget_ - pen->StartPos());
+  Vec3 finger = ToWorld(pointer_);
+  Vec3 step = want - finger;
+  step.z = 0;
+  float len = step.Length(), maxStep = kHandSpeed * kFrame;
+  if (len > maxStep) step = step * (maxStep / len);
+  Vec2 next = ToScreen(finger + step);
+  Vec2 clamped{std::clamp(next.x, 1.0f, float(engine::Screen::width() - 2)),
+               std::clamp(next.y, 1.0f, float(engine::Screen::height() - 2))};
+  if (!(clamped == next)) {
+    // The finger has reached the screen's edge: take the pen up again nearer the middle.
+    Release();
+    Wait(Frames(0.1f, 0.3f));
+    return;
+  }
+  MoveTo(next);
+}
+
+// ---- End of a level ----------------------------------------------------------------------------
+
+void AutoPlayer::EndOfLevel(GameManager& gm, LevelManager& level) {
+  if (held_) Release();
+  if (!levelCounted_) levelCounted_ = true;
+  DataStatusGame* data = DataStatusGame::Instance();
+  if (nextTapped_ && data && data->LocalData().CompleteAllLevel()) {
+    engine::Object* nav = UIManager::Ins ? UIManager::Ins->NavigationPanel.get() : nullptr;
+    if (!Visible(nav)) {
+      // The last level of the catalogue: "Next" only closes the panels.
+      ++levelsFinished_;
+      level_.reset();
+      state_ = levelsFinished_ >= target_ ? State::Finished : state_;
+      if (state_ == State::Playing) Doing("every level is complete");
+      return;
+    }
+  }
+  // A pen skin on offer: usually taken.
+  UIButton* take = VisibleButton(world_, "GetSkin");
+  UIButton* decline = VisibleButton(world_, "Loseit");
+  if (take || decline) {
+    Doing(fmt::format("answering the pen-skin offer after level {}", level.IDLevel));
+    bool takeIt = take && (!decline || Chance(0.7));
+    if (Tap((takeIt ? static_cast<engine::Component*>(take) : decline)->gameObject())) {
+      ++counts_.skinsOffered;
+      ++(takeIt ? counts_.skinsTaken : counts_.skinsDeclined);
+      nextTapped_ = true;
+      Wait(Frames(0.8f, 1.2f));
+    }
+    return;
+  }
+  Doing(fmt::format("waiting for \"Next\" after level {}", level.IDLevel));
+  if (TapButton("Next")) {
+    nextTapped_ = true;
+    ++nextTaps_;
+    Wait(Frames(0.8f, 1.2f));
+  }
+  (void)gm;
+}
+
+// ---- Undo and detours ------------------------------------------------------------------------------
+
+bool AutoPlayer::MaybeUndo(GameManager& gm, LevelManager& level) {
+  if (undoStep_ < 0 || level.CurrentStep < undoStep_ || held_ || level.IsZoomAndMoveLevel()) return false;
+  // In a fill step only once the child has rubbed for a while; between outlines at once.
+  bool filling = !gm._isDrawOutline;
+  if (filling && (!gm.CanFillColor || rubFrames_ < Frames(1.0f, 1.0f))) return false;
+  engine::Object* button = gm.RollBackBtn.gameObject();
+  undoStep_ = -1;  // one try, whether or not the button takes it
+  if (!Visible(button)) return false;
+  Doing(fmt::format("undoing at step {}", level.CurrentStep));
+  if (!Tap(button)) return false;
+  ++counts_.undos;
+  fillStep_ = -1;
+  Wait(Frames(0.6f, 1.0f));
+  return true;
+}
+
+bool AutoPlayer::MaybeStartDetour(GameManager& gm, LevelManager& level) {
+  // Detours happen at the very start of a level, before anything is traced: leaving a bonus
+  // picture loads the level again, so nothing is lost.
+  if (detourTried_ || held_ || level.CurrentStep != 1 || level.IsZoomAndMoveLevel()) return false;
+  DrawOutLine* draw = level.DrawOutline.get();
+  if (!draw || !draw->canMove || draw->Order != 0) return false;
+  detourTried_ = true;
+  (void)gm;
+  double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
+  const double album = options_.albumChance, bonus = album + options_.bonusChance;
+  if (roll < album && VisibleButton(world_, "Galley1"))
+    detour_ = AlbumDetour();
+  else if (roll >= album && roll < bonus && VisibleButton(world_, "GalleyBonus"))
+    detour_ = BonusDetour();
+  else
+    return false;
+  inDetour_ = true;
+  Doing("going to " + detour_.name);
+  return true;
+}
+
+void AutoPlayer::RunDetour() {
+  Doing(fmt::format("{} (step {})", detour_.name, detour_.at + 1));
+  if (detour_.at >= detour_.steps.size()) {
+    inDetour_ = false;
+    return;
+  }
+  ++detour_.framesInStep;
+  if (detour_.steps[detour_.at]()) {
+    ++detour_.at;
+    detour_.framesInStep = 0;
+    Wait(Frames(0.4f, 1.0f));
+  } else if (detour_.framesInStep > Frames(8, 8)) {
+    // This step never came about (an offline gallery, say): skip it and go on back.
+    ++detour_.at;
+    detour_.framesInStep = 0;
+  }
+}
+
+AutoPlayer::Detour AutoPlayer::AlbumDetour() {
+  Detour d;
+  d.name = "the album";
+  d.steps.push_back([this] {
+    if (!TapButton("Galley1")) return false;
+    ++counts_.albumVisits;
+    return true;
+  });
+  d.steps.push_back([this] { return detour_.framesInStep > 60 || !VisibleButton(world_, "NextGalley1"); });
+  d.steps.push_back([this] { return !VisibleButton(world_, "NextGalley1") || TapButton("NextGalley1") || true; });
+  d.steps.push_back([this] { return TapButton("CloseGalley1") || !VisibleButton(world_, "CloseGalley1"); });
+  return d;
+}
+
+AutoPlayer::Detour AutoPlayer::BonusDetour() {
+  Detour d;
+  d.name = "the bonus gallery";
+  d.steps.push_back([this] { return TapButton("GalleyBonus"); });
+  d.steps.push_back([this] {
+    // A picture button of the gallery.
+    auto buttons = ComponentsNamed(world_, "LevelBonusBtn");
+    if (buttons.empty()) return false;
+    engine::Component* pick = buttons[size_t(RandomInt(0, int(buttons.size()) - 1))];
+    if (!Tap(pick->gameObject())) return false;
+    ++counts_.bonusVisits;
+    return true;
+  });
+  d.steps.push_back([this] {
+    GameManager* gm = GameManager::Ins.get();
+    return gm && gm->IdCurrentLevelBonus() && detour_.framesInStep > 90;
+  });
+  d.steps.push_back([this] {
+    GameManager* gm = GameManager::Ins.get();
+    if (!gm || !gm->IdCurrentLevelBonus()) return true;
+    return TapButton("BackGalleyBonusLevel");
+  });
+  d.steps.push_back([this] { return TapButton("CloseGalleyBonus") || !VisibleButton(world_, "CloseGalleyBonus"); });
+  return d;
+}
+
+// ---- Pointer -------------------------------------------------------------------------------------
+
+Vec2 AutoPlayer::ToScreen(Vec3 world) const {
+  if (engine::Camera* cam = engine::Camera::main()) return cam->WorldToScreenPoint(world).xy();
+  return {};
+}
+
+Vec3 AutoPlayer::ToWorld(Vec2 screen) const {
+  if (engine::Camera* cam = engine::Camera::main()) return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {};
+}
+
+void AutoPlayer::Press(Vec2 screen) {
+  if (held_) Release();
+  pointer_ = screen;
+  held_ = true;
+  ++counts_.presses;
+  world_.GetSystem<engine::InputSystem>().PointerDown(screen);
+}
+
+void AutoPlayer::MoveTo(Vec2 screen) {
+  pointer_ = screen;
+  world_.GetSystem<engine::InputSystem>().PointerMove(screen);
+}
+
+void AutoPlayer::Release() {
+  held_ = false;
+  world_.GetSystem<engine::InputSystem>().PointerUp(pointer_);
+}
+
+bool AutoPlayer::Hits(Vec2 screen, engine::Object* target) const {
+  auto hits = world_.GetSystem<engine::EventSystem>().RaycastAll(screen);
+  if (hits.empty() || !hits.front().gameObject) return false;
+  auto* relay = hits.front().gameObject->GetComponentInParent<engine::PointerEventRelay>();
+  return relay && relay->gameObject() == target;
+}
+
+bool AutoPlayer::Tap(engine::Object* target) {
+  if (!Visible(target)) return false;
+  engine::RectTransform* rt = target->rectTransform();
+  if (!rt) return false;
+  Vec3 c[4];
+  rt->GetWorldCorners(c);
+  // The middle first, then points further out, as a finger lands somewhere on the button.
+  static constexpr float kSpots[][2] = {{0.5f, 0.5f}, {0.4f, 0.4f}, {0.6f, 0.6f}, {0.4f, 0.6f}, {0.6f, 0.4f},
+                                        {0.5f, 0.25f}, {0.5f, 0.75f}, {0.25f, 0.5f}, {0.75f, 0.5f}};
+  for (const auto& s : kSpots) {
+    Vec3 w = c[0] + (c[3] - c[0]) * s[0] + (c[1] - c[0]) * s[1];
+    Vec2 p = ToScreen(w);
+    if (p.x < 0 || p.y < 0 || p.x >= float(engine::Screen::width()) || p.y >= float(engine::Screen::height())) continue;
+    if (!Hits(p, target)) continue;
+    Press(p);
+    tapFrames_ = RandomInt(2, 6);
+    return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::TapButton(const std::string& idButton) {
+  UIButton* b = VisibleButton(world_, idButton);
+  return b && Tap(b->gameObject());
+}
+
+bool AutoPlayer::Refused(Kind kind, Vec3 w) const {
+  GameManager* gm = GameManager::Ins.get();
+  if (!gm) return true;
+  engine::Transform* l1 = gm->LimitPosPressPenDrawOutLine.get();
+  engine::Transform* l2 = gm->LimitPosPressPenDrawOutLine2.get();
+  if (l2 && w.y > l2->position().y && w.x > l2->position().x) return true;
+  if (kind == Kind::Trace && l1 && w.y > l1->position().y && w.x < l1->position().x) return true;
+  return false;
+}
+
+bool AutoPlayer::PressPoint(Kind kind, const Vec3* near, Vec2& out) {
+  TrackingPressPen* area = world_.FindObjectOfType<TrackingPressPen>(false);
+  if (!area) return false;
+  engine::Object* target = area->gameObject();
+  const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+  auto ok = [&](Vec2 p) {
+    return p.x >= 1 && p.y >= 1 && p.x < w - 1 && p.y < h - 1 && !Refused(kind, ToWorld(p)) && Hits(p, target);
+  };
+  if (near) {
+    // On the pen, or as close to it as the drawing area allows.
+    Vec2 c = ToScreen(*near);
+    if (ok(c)) {
+      out = c;
+      return true;
+    }
+    for (float r = 20; r < h; r *= 1.5f)
+      for (int a = 0; a < 12; ++a) {
+        float t = float(a) * 0.5235988f;
+        Vec2 p{c.x + r * std::cos(t), c.y + r * std::sin(t)};
+        if (ok(p)) {
+          out = p;
+          return true;
+        }
+      }
+    return false;
+  }
+  // Anywhere on the lower two thirds of the screen, where a child's hand rests.
+  std::uniform_real_distribution<float> dx(0.1f * w, 0.9f * w), dy(0.08f * h, 0.6f * h);
+  for (int i = 0; i < 40; ++i) {
+    Vec2 p{dx(rng_), dy(rng_)};
+    if (ok(p)) {
+      out = p;
+      return true;
+    }
+  }
+  for (float y = 0.05f; y < 1; y += 0.05f)
+    for (float x = 0.05f; x < 1; x += 0.05f)
+      if (ok({x * w, y * h})) {
+        out = {x * w, y * h};
+        return true;
+      }
+  return false;
+}
+
+}  // namespace tracetint
