@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "audio/AudioManager.h"
@@ -13,6 +14,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Vibration.h"
@@ -20,6 +22,8 @@
 #include "engine/tween/Tween.h"
 #include "game/ControllerSeams.h"
 #include "game/DataLevel.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/ButtonChooseColor.h"
 
 ENGINE_COMPONENT(GameManager);
 
@@ -363,9 +367,116 @@ void GameManager::ShowOpenAds() {
   opened = 0;
 }
 
-void GameManager::ShowPanelChooseColor() {}
-void GameManager::HidePanelChooseColor() {}
-void GameManager::SetButtonColor() {}
+namespace {
+
+ButtonChooseColor* PaletteButton(const ComponentRef<"ButtonChooseColor">& ref) { return ref.as<ButtonChooseColor>(); }
+
+template <class Ref> void Rearm(const Ref& button) {
+  if (auto* b = button.template as<VXO::UIExtend::CustomButton>()) {
+    b->RemoveEvent();
+    b->InitEvent();
+  }
+}
+
+// The true colour of the fill step the palette is shown for: once the assignment has moved it to
+// the history, the history's last entry; the last fill step's colour never moves.
+std::optional<engine::Color> CurrentTrueColor(const LevelManager& level) {
+  const std::vector<engine::Color>& content = level.LevelContent.TrueColor;
+  if (content.size() == 1) {
+    if (level.TrueColor.empty() || level.CurrentStep == level.TotalStep) return content[0];
+    return level.TrueColor.back();
+  }
+  if (content.size() > 1 && !level.TrueColor.empty()) return level.TrueColor.back();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GameManager::ShowPanelChooseColor() {
+  if (!ChooseColorPanel) return;
+  engine::Transform* panel = ChooseColorPanel->transform();
+  // A lowering still under way would otherwise fight the rise, and a rise cut short by a lowering
+  // must not arm the buttons of a panel that is gone.
+  engine::Tween::KillTweensOf(panel);
+  engine::Ref<GameManager> self(this);
+  engine::Tween::LocalMoveY(panel, kPanelShownY, kPanelSeconds).SetEase(engine::Ease::OutBack).OnComplete([self] {
+    if (!self) return;
+    for (const auto& button : self->ButtonColors) Rearm(button);
+    Rearm(self->RollBackBtn);
+    Rearm(self->SettingBtn);
+    Rearm(self->PenSkinBtn);
+    LevelManager* level = self->IDCurrentLevel();
+    if (!level || level->IDLevel != 0) return;
+    const std::optional<engine::Color> trueColor = CurrentTrueColor(*level);
+    if (!trueColor) return;
+    for (const auto& ref : self->ButtonColors) {
+      ButtonChooseColor* button = PaletteButton(ref);
+      if (!button || !button->image || !(button->image->color == *trueColor)) continue;
+      if (auto* hand = VXO::Tutorial::TutorialManager::Instance())
+        hand->StartPointer(button->transform()->position(), VXO::Tutorial::Gesture::Click, true);
+    }
+  });
+}
+
+void GameManager::HidePanelChooseColor() {
+  for (const auto& ref : ButtonColors)
+    if (ButtonChooseColor* button = PaletteButton(ref)) button->RemoveEvent();
+  if (!ChooseColorPanel) return;
+  engine::Transform* panel = ChooseColorPanel->transform();
+  engine::Tween::KillTweensOf(panel);  // a rise still under way would arm the buttons at its end
+  engine::Tween::LocalMoveY(panel, kPanelHiddenY, kPanelSeconds).SetEase(engine::Ease::InBack);
+}
+
+void GameManager::SetButtonColor() {
+  LevelManager* level = IDCurrentLevel();
+  if (!level || level->LevelContent.TrueColor.empty()) return;
+  LevelPrefs& content = level->LevelContent;
+  std::vector<ButtonChooseColor*> buttons;
+  for (const auto& ref : ButtonColors) {
+    ButtonChooseColor* button = PaletteButton(ref);
+    if (!button) continue;
+    button->RemoveEvent();
+    button->IsButtonColorReward = false;
+    if (button->IconRewardAds) button->IconRewardAds->SetActive(false);
+    buttons.push_back(button);
+  }
+  if (buttons.empty()) return;
+
+  ButtonChooseColor* truth = buttons[size_t(engine::Random::Range(0, int(buttons.size())))];
+  truth->SetColor(content.TrueColor[0]);
+  checkDuplicateSetButtonColor[truth] = {};
+
+  const std::vector<engine::Color>& pool = content.RandomColors;
+  auto unusedLeft = [&] {
+    return std::any_of(pool.begin(), pool.end(), [&](const engine::Color& c) { return !checkDuplicateColor.contains(c); });
+  };
+  for (ButtonChooseColor* button : buttons) {
+    if (checkDuplicateSetButtonColor.contains(button)) continue;
+    if (!unusedLeft()) {
+      // Too few distinct pool colours for the buttons: drawing for an unused one would never end.
+      if (poolWarnedFor_.get() != level) {
+        poolWarnedFor_ = level;
+        engine::Log::Errorf("GameManager: level {} has {} distinct pool colour(s) for {} other palette buttons; colours repeat",
+                            level->IDLevel, checkDuplicateColor.size(), buttons.size() - 1);
+      }
+      button->SetColor(pool.empty() ? content.TrueColor[0] : pool[size_t(engine::Random::Range(0, int(pool.size())))]);
+      continue;
+    }
+    engine::Color drawn;
+    do {
+      drawn = pool[size_t(engine::Random::Range(0, int(pool.size())))];
+      button->SetColor(drawn);
+    } while (checkDuplicateColor.contains(drawn));
+    checkDuplicateColor[drawn] = {};
+  }
+
+  if (content.TrueColor.size() > 1) {
+    level->TrueColor.push_back(content.TrueColor[0]);
+    content.TrueColor.erase(content.TrueColor.begin());
+  }
+  checkDuplicateSetButtonColor.clear();
+  checkDuplicateColor.clear();
+}
 void GameManager::LoadDataSkin() {}
 
 void GameManager::Fields(engine::FieldVisitor& v) {

@@ -126,11 +126,18 @@ class GameManager : public engine::Component {
   engine::Routine ShowWarning();
   engine::Routine CheckLoadedLevel();
 
-  // The palette's and the pen skins' operations; their behaviour arrives with the palette and the
-  // skin buttons, so until then they leave the scene as it is.
+  // The palette: below the screen at local y -1500, shown at -550; it rises and drops in 0.3 s.
+  static constexpr float kPanelShownY = -550, kPanelHiddenY = -1500, kPanelSeconds = 0.3f;
+  // Raises the palette; its buttons (and undo, settings and pen skins) answer once it is up, and
+  // in the first level the hand points at the step's true colour.
   void ShowPanelChooseColor();
+  // Disarms the palette's buttons at once and lowers it.
   void HidePanelChooseColor();
+  // Gives the coming fill step's true colour to one button at random and pool colours, not
+  // repeating each other, to the rest. A pool with too few distinct colours repeats them (and
+  // says so once per level) rather than drawing forever.
   void SetButtonColor();
+  // The pen skins' operation; its behaviour arrives with the skin buttons.
   void LoadDataSkin();
 
   // The level jump tool's reading of the typed text: a decimal integer with optional blanks
@@ -147,4 +154,5 @@ class GameManager : public engine::Component {
   void SelectSkinPens();
   void HideLevelChrome();
   uint64_t spawnRequest_ = 0;  // the latest spawn request; older completions are dropped
+  engine::Ref<LevelManager> poolWarnedFor_;  // the level whose too-small colour pool was reported
 };

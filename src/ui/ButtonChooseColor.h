@@ -3,10 +3,16 @@
 // RemoveEvent), the tutorial hand stopped on pointer down before the press tween, and on click the
 // colour-pick sound before the choose-colour action. First activation takes the image's colour as
 // the colour offered and hides the reward badge.
+//
+// Choosing lowers the palette, tints the step's region, its finished-colour layer (still
+// invisible) and the fill pen, refills the reveal surface and glides the pen to the step's start
+// point; filling is allowed, and undo armed again, only once the pen has arrived.
 #include "ui/CustomButton.h"
 
 class ButtonChooseColor : public VXO::UIExtend::CustomButton {
  public:
+  static constexpr float kPenGlideSeconds = 0.2f;
+
   ButtonChooseColor();
 
   engine::Color color{1, 1, 1, 1};
@@ -15,13 +21,16 @@ class ButtonChooseColor : public VXO::UIExtend::CustomButton {
 
   // Paints the button's image and offers that colour.
   void SetColor(engine::Color col);
-  // Applies the button's colour to the current fill step. The palette fills it; until then a
-  // click runs only the sound and the designer-bound listeners.
-  virtual void ChooseColor() {}
+  // Applies the button's colour to the current fill step of the running level.
+  void ChooseColor();
+  // A reward placement closed without its reward.
+  void SkipAdsReward();
 
   void Start() override;
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
-  void Action() override { ChooseColor(); }
+  // The click after the sound: straight to the choice, or through the rewarded placement for a
+  // reward colour.
+  void Action() override;
 };
