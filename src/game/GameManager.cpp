@@ -22,8 +22,11 @@
 #include "engine/tween/Tween.h"
 #include "game/ControllerSeams.h"
 #include "game/DataLevel.h"
+#include "play/PenReceive.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonChooseColor.h"
+#include "ui/ButtonPenSkin.h"
+#include "ui/UIManager.h"
 
 ENGINE_COMPONENT(GameManager);
 
@@ -477,7 +480,45 @@ void GameManager::SetButtonColor() {
   checkDuplicateSetButtonColor.clear();
   checkDuplicateColor.clear();
 }
-void GameManager::LoadDataSkin() {}
+void GameManager::LoadDataSkin() {
+  LocalData& data = Record();
+  std::vector<ButtonPenSkin*> buttons;
+  if (UIManager* ui = UIManager::Ins.get())
+    for (auto& b : ui->ButtonPenSkinList)
+      if (b) buttons.push_back(b.get());
+  auto show = [](const engine::Ref<engine::Object>& o, bool on) {
+    if (o) o->SetActive(on);
+  };
+  for (ButtonPenSkin* b : buttons) {
+    show(b->Lock, true);
+    show(b->Get, false);
+    show(b->IsChoose, false);
+  }
+  // Each skin is listed once, so a pass removes at most one entry.
+  auto offered = [this](int32_t id) {
+    auto it = std::find_if(PenSkinCanReceive.begin(), PenSkinCanReceive.end(), [id](const auto& r) {
+      auto* pen = r.template as<PenReceive>();
+      return pen && pen->ID == id;
+    });
+    if (it != PenSkinCanReceive.end()) PenSkinCanReceive.erase(it);
+  };
+  if (!data.IDPenSkinHasUnlock().empty()) {
+    for (int32_t id : data.IDPenSkinHasUnlock()) {
+      for (ButtonPenSkin* b : buttons)
+        if (b->ID == id) show(b->Lock, false);
+      offered(id);
+    }
+    for (int32_t id : data.IDPenSkinWaitUnlock()) {
+      for (ButtonPenSkin* b : buttons)
+        if (b->ID == id) {
+          show(b->Lock, false);
+          show(b->Get, true);
+        }
+      offered(id);
+    }
+  }
+  for (ButtonPenSkin* b : buttons) show(b->IsChoose, b->ID == data.IDCurrentPenSkin());
+}
 
 void GameManager::Fields(engine::FieldVisitor& v) {
   v("Eraseprocess", Eraseprocess);

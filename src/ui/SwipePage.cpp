@@ -1,5 +1,8 @@
 #include "ui/SwipePage.h"
 
+#include <cmath>
+
+#include "album/SaveImageLevelManager.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
@@ -32,6 +35,15 @@ void SwipePage::Callback_OnPointerUp(const PointerEventData& data) {
   const engine::LifeToken life = this->life();
   CustomButton::Callback_OnPointerUp(data);
   if (life->alive) EvaluateSwipe();
+}
+
+void SwipePage::EvaluateSwipe() {
+  const float d = StartPoint.x;
+  if (std::abs(d) <= kDeadZone) return;
+  SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
+  if (!album) return;
+  if (d > 0) album->NextPage();
+  else album->PreviousPage();
 }
 
 void SwipePage::Fields(engine::FieldVisitor& v) {

@@ -1,6 +1,7 @@
 #pragma once
-// The touch area over the album: press feedback registered at creation, no sound and no tutorial
-// stop; it remembers the world x of the last press, and the pointer-up turns the page.
+// The touch area of the album: press feedback registered at creation, no sound and no tutorial
+// stop; it remembers the world x of the last press, and the pointer-up turns the page by where
+// that press began: right of world x 2 forward, left of -2 back, in between not at all.
 #include "ui/CustomButton.h"
 
 class SwipePage : public VXO::UIExtend::CustomButton {
@@ -13,7 +14,8 @@ class SwipePage : public VXO::UIExtend::CustomButton {
   void Callback_OnPointerUp(const PointerEventData& data) override;
   void Fields(engine::FieldVisitor& v) override;
 
+  static constexpr float kDeadZone = 2;  // world units either side of x = 0
+
  protected:
-  // Turns the album page from StartPoint. The album fills it; until then nothing turns.
-  virtual void EvaluateSwipe() {}
+  virtual void EvaluateSwipe();
 };

@@ -1,0 +1,391 @@
+#include "album/SaveImageLevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "album/FileLib.h"
+#include "common/tween/TweenManager.h"
+#include "data/DataStatusGame.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Png.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Keyboard.h"
+#include "game/ControllerSeams.h"
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
+
+using VXO::Animation::TweenManager;
+
+ENGINE_COMPONENT(SaveImageLevelManager);
+
+namespace {
+
+LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+void SetActive(engine::Object* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void SetAlpha(PageGalley* page, float alpha) {
+  if (engine::CanvasGroup* g = page ? page->Group() : nullptr) g->alpha = alpha;
+}
+
+// Fades a page's group and then runs done; without a group, done runs at once.
+void FadePage(PageGalley* page, float to, float seconds, std::function<void()> done) {
+  engine::CanvasGroup* g = page ? page->Group() : nullptr;
+  if (!g) {
+    done();
+    return;
+  }
+  TweenManager::TweenChangeAlphaGroup(g, to, seconds).OnComplete(std::move(done));
+}
+
+}  // namespace
+
+std::string SaveImageLevelManager::PictureFile(int32_t id) { return fmt::format("sample{}", id); }
+
+std::pair<int32_t, int32_t> SaveImageLevelManager::PageCount(int32_t entries) {
+  if (entries <= kPicturesPerPage) return {1, 0};
+  const int32_t rest = entries % kPicturesPerPage;
+  return {entries / kPicturesPerPage + (rest != 0 ? 1 : 0), rest};
+}
+
+void SaveImageLevelManager::Awake() {
+  instance = this;
+  isLoadGalleyComplete = false;
+  ConnectSeams();
+}
+
+void SaveImageLevelManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void SaveImageLevelManager::ConnectSeams() {
+  // Held weakly: an album that is gone has nothing left to load, so it holds no level back.
+  engine::Ref<SaveImageLevelManager> self(this);
+  ControllerSeams& c = ControllerSeams::Get();
+  c.IsLoadGalleyComplete = [self] { return !self || self->isLoadGalleyComplete; };
+  c.SetAlbumLeftBtnActive = [self](bool on) {
+    if (self) SetActive(self->LeftBtn.get(), on);
+  };
+  UIManagerSeams::Get().CamCapture = [self](int32_t id) {
+    if (self) self->CamCapture(id);
+  };
+}
+
+void SaveImageLevelManager::Start() {
+  CurrentIDPictureSpawn = 0;
+  indexImageLoaded = 0;
+  if (SizePage && Content) {
+    const engine::Vec2 page = SizePage->size();
+    const engine::Vec2 cell{page.x / 12 * 8 * 0.5f, page.y / 12 * 8 * 0.5f};
+    Content->cellSize = cell;
+    if (Contents) {
+      Contents->SetSize({2 * cell.x + 50, 2 * cell.y + 50});
+      const engine::Vec2 box = Contents->size();
+      Content->spacing = {std::abs(box.x) - 2 * cell.x, std::abs(box.y) - 2 * cell.y};
+    }
+  } else {
+    engine::Log::Warning("SaveImageLevelManager: no page size or grid; the album keeps the grid's own cells");
+  }
+  LoadGalleyTypeAlbumFirstTime();
+}
+
+void SaveImageLevelManager::Update() {
+  auto* keyboard = world().FindSystem<engine::Keyboard>();
+  if (!keyboard) return;
+  for (const auto& e : keyboard->events())
+    if (!e.isKey)
+      for (char ch : e.text) OnDevelopmentKey(ch);
+}
+
+void SaveImageLevelManager::OnDevelopmentKey(char key) {
+  GameManager* gm = GameManager::Ins.get();
+  if (!gm || !gm->inputField || !gm->inputField->gameObject()->activeInHierarchy()) return;
+  switch (key) {
+    case 'p': case 'P':
+      LoadGalley();
+      break;
+    case 'c': case 'C':
+      if (LevelManager* level = gm->IDCurrentLevel()) CamCapture(level->IDLevel);
+      break;
+    case 'l': case 'L':
+      LoadGalleyTypeAlbumFirstTime();
+      break;
+    default:
+      break;
+  }
+}
+
+// A second build replaces the first: pages and slots made earlier would otherwise stay on screen
+// and shift every slot index away from its level id.
+void SaveImageLevelManager::ClearAlbum() {
+  StopRoutine("LoadPictureTypeAlbumFirstTime");
+  for (auto& page : PageGalleys)
+    if (page) world().Destroy(page->gameObject());
+  PageGalleys.clear();
+  PictureInGalleys.clear();
+  CurrentIDPictureLoaded = 0;
+  currentPageShow = 0;
+}
+
+void SaveImageLevelManager::LoadGalleyTypeAlbumFirstTime() {
+  ClearAlbum();
+  LocalData& data = Record();
+  const auto played = int32_t(data.IDLevelHadPlayed().size());
+  auto& entries = data.ImageDatas();
+  if (played != int32_t(entries.size())) {
+    entries.clear();
+    for (int32_t i = 0; i < played; ++i) {
+      entries.emplace_back();
+      entries.back().Id() = i;
+    }
+  }
+  const auto [pages, remainder] = PageCount(int32_t(entries.size()));
+  SpawnPageGalleyFirstTime(pages, remainder);
+  if (PageGalley* first = Page(0)) first->gameObject()->SetActive(true);
+  // The page turns keep the arrows right from here on; at the first page only "next" can apply.
+  SetActive(LeftBtn.get(), false);
+  SetActive(RightBtn.get(), PageGalleys.size() > 1);
+  StartRoutine("LoadPictureTypeAlbumFirstTime", LoadPictureAfterDelay());
+}
+
+engine::Routine SaveImageLevelManager::LoadPictureAfterDelay() {
+  co_await engine::SecondsRealtime{kFirstLoadDelay};
+  LoadPictureTypeAlbumFirstTime();
+}
+
+void SaveImageLevelManager::SpawnPageGalleyFirstTime(int32_t numberOfPage, int32_t excesspart) {
+  for (int32_t i = 0; i < numberOfPage; ++i) {
+    PageGalley* page = AddPage();
+    if (!page) return;
+    page->ID = i;
+  }
+  const auto played = int32_t(Record().IDLevelHadPlayed().size());
+  for (size_t i = 0; i < PageGalleys.size(); ++i) {
+    PageGalley* page = PageGalleys[i].get();
+    if (!page) continue;
+    const bool last = i + 1 == PageGalleys.size();
+    int32_t slots = kPicturesPerPage;
+    if (excesspart != 0) {
+      if (last) slots = excesspart;
+    } else if (i == 0) {
+      slots = played == 0 ? 1 : std::min(played, kPicturesPerPage);
+    }
+    page->SpawnPicture(slots);
+  }
+}
+
+PageGalley* SaveImageLevelManager::AddPage() {
+  if (!PageSample) {
+    engine::Log::Warning("SaveImageLevelManager: no page template; the album has no pages");
+    return nullptr;
+  }
+  engine::Object* copy = engine::Instantiate(PageSample->gameObject(), Album.get());
+  auto* page = copy ? copy->GetComponent<PageGalley>() : nullptr;
+  if (!page) return nullptr;
+  copy->SetActive(false);
+  page->ID = int32_t(PageGalleys.size());
+  page->IsloadedPicture = false;
+  copy->SetName(fmt::format("Page_{}", page->ID));
+  PageGalleys.emplace_back(page);
+  return page;
+}
+
+PageGalley* SaveImageLevelManager::Page(int32_t i) const {
+  return i >= 0 && size_t(i) < PageGalleys.size() ? PageGalleys[size_t(i)].get() : nullptr;
+}
+
+void SaveImageLevelManager::ShowPicture(ButtonLevelImageGalley* slot, std::shared_ptr<engine::Sprite> sprite) {
+  if (slot->Picture) slot->Picture->sprite = engine::SpriteRef(std::move(sprite));
+  SetActive(slot->Noti.get(), false);
+  slot->IsLoadedArt = true;
+}
+
+bool SaveImageLevelManager::LoadPictureInto(ButtonLevelImageGalley* slot, int32_t id) {
+  auto bytes = FileLib::LoadFileOnDiskAsync(PictureFile(id));
+  if (!bytes) return false;
+  b = std::move(*bytes);
+  auto sprite = FileLib::ConvertBytesToSprite(b, FileLib::ConvertShortPathToFullPath(PictureFile(id)));
+  if (!sprite || !slot) return false;
+  ShowPicture(slot, std::move(sprite));
+  return true;
+}
+
+void SaveImageLevelManager::LoadPictureTypeAlbumFirstTime() {
+  const auto entries = int32_t(Record().ImageDatas().size());
+  for (int32_t s = 0; s < entries && s < kPicturesPerPage; ++s) {
+    ButtonLevelImageGalley* slot = size_t(s) < PictureInGalleys.size() ? PictureInGalleys[size_t(s)].get() : nullptr;
+    if (slot && LoadPictureInto(slot, CurrentIDPictureLoaded)) {
+      if (PageGalley* first = Page(0)) {
+        first->IsloadedPicture = true;
+        currentPageShow = first->ID;
+      }
+    }
+    ++CurrentIDPictureLoaded;
+  }
+  currentPageShow = 0;
+  isLoadGalleyComplete = true;
+}
+
+void SaveImageLevelManager::NextPage() {
+  const int32_t from = currentPageShow;
+  PageGalley* current = Page(from);
+  PageGalley* next = Page(from + 1);
+  if (!current || !next) return;
+  SetActive(RightBtn.get(), int32_t(PageGalleys.size()) - 1 - from >= 2);
+  SetActive(LeftBtn.get(), true);
+  engine::Ref<SaveImageLevelManager> self(this);
+  engine::Ref<PageGalley> out(current), in(next);
+  FadePage(current, 0, kFadeOut, [self, out, in] {
+    if (!self || !in) return;
+    SetActive(out ? out->gameObject() : nullptr, false);
+    SetAlpha(in.get(), 0);
+    if (in->IsloadedPicture) {
+      in->gameObject()->SetActive(true);
+      FadePage(in.get(), 1, kFadeIn, [self] {
+        if (self) ++self->currentPageShow;
+      });
+      return;
+    }
+    const auto entries = int32_t(Record().ImageDatas().size());
+    for (int32_t k = 0; k < kPicturesPerPage; ++k) {
+      const int32_t id = self->CurrentIDPictureLoaded;
+      const bool exists = engine::Storage::Exists(PictureFile(id));
+      if (exists && id >= entries) break;
+      if (exists && size_t(id) < self->PictureInGalleys.size())
+        self->LoadPictureInto(self->PictureInGalleys[size_t(id)].get(), id);
+      ++self->CurrentIDPictureLoaded;
+    }
+    in->gameObject()->SetActive(true);
+    FadePage(in.get(), 1, kFadeInFirstVisit, [self, in] {
+      if (!self) return;
+      if (in) in->IsloadedPicture = true;
+      ++self->currentPageShow;
+    });
+  });
+}
+
+void SaveImageLevelManager::PreviousPage() {
+  const int32_t from = currentPageShow;
+  PageGalley* current = Page(from);
+  PageGalley* previous = Page(from - 1);
+  if (!current || !previous) return;
+  SetActive(LeftBtn.get(), from != 1);
+  SetActive(RightBtn.get(), true);
+  engine::Ref<SaveImageLevelManager> self(this);
+  engine::Ref<PageGalley> out(current), in(previous);
+  FadePage(current, 0, kFadeOut, [self, out, in] {
+    if (!self || !in) return;
+    SetActive(out ? out->gameObject() : nullptr, false);
+    SetAlpha(in.get(), 0);
+    in->gameObject()->SetActive(true);
+    FadePage(in.get(), 1, kFadeIn, [self] {
+      if (self) --self->currentPageShow;
+    });
+  });
+}
+
+void SaveImageLevelManager::LoadGalley() { StartRoutine("LoadGalley", RoutineLoadGalley()); }
+
+engine::Routine SaveImageLevelManager::RoutineLoadGalley() {
+  for (int32_t k = 0; k < kPicturesPerPage; ++k) {
+    if (indexImageLoaded < 0 || size_t(indexImageLoaded) >= pictureInGalley.size()) co_return;
+    auto bytes = FileLib::LoadFileOnDiskAsync(PictureFile(indexImageLoaded));
+    if (!bytes) co_return;
+    b = std::move(*bytes);
+    if (auto sprite = FileLib::ConvertBytesToSprite(b, FileLib::ConvertShortPathToFullPath(PictureFile(indexImageLoaded))))
+      if (engine::Image* holder = pictureInGalley[size_t(indexImageLoaded)].get()) holder->sprite = engine::SpriteRef(sprite);
+    ++indexImageLoaded;
+    co_await engine::Seconds{kFixedHolderWait};
+  }
+}
+
+void SaveImageLevelManager::StopAllCoro() { StopAllRoutines(); }
+
+void SaveImageLevelManager::CamCapture(int32_t IDlevel) { StartRoutine(CapturePicture(IDlevel)); }
+
+engine::Routine SaveImageLevelManager::CapturePicture(int32_t id) {
+  // The frame on screen now has not been drawn yet; the next frame's routines see it drawn.
+  if (auto* render = world().FindSystem<engine::RenderSystem>()) render->CaptureNextFrame();
+  co_await engine::NextFrame{};
+  auto* render = world().FindSystem<engine::RenderSystem>();
+  engine::PixelImage shot = render ? render->Capture() : engine::PixelImage{};
+  std::shared_ptr<engine::Sprite> sprite;
+  if (shot.empty()) {
+    engine::Log::Warningf("Album: no frame to capture; the picture of level {} is not stored", id);
+  } else {
+    const std::vector<uint8_t> png = engine::Png::Encode(shot);
+    engine::Log::Infof("Album: picture of level {} is {} bytes", id, png.size());
+    if (FileLib::SaveFileOnDiskAsync(PictureFile(id), png)) {
+      const int w = shot.width, h = shot.height;
+      sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(w, h, std::move(shot.rgba)), engine::Vec2{0, 0});
+    }
+  }
+
+  auto& entries = Record().ImageDatas();
+  if (id >= 0 && std::none_of(entries.begin(), entries.end(), [id](ImageData& e) { return e.Id() == id; })) {
+    entries.emplace_back();
+    entries.back().Id() = id;
+  }
+  if (ButtonLevelImageGalley* slot = SlotFor(id)) {
+    if (sprite) ShowPicture(slot, std::move(sprite));
+    slot->IsLoadedArt = true;
+    // Only when every earlier picture has been tried: otherwise the page's first visit must
+    // still load the pictures before this one.
+    if (CurrentIDPictureLoaded == id) {
+      ++CurrentIDPictureLoaded;
+      if (!PageGalleys.empty() && PageGalleys.back()) PageGalleys.back()->IsloadedPicture = true;
+    }
+  }
+  FinishCapture();
+}
+
+ButtonLevelImageGalley* SaveImageLevelManager::SlotFor(int32_t id) {
+  if (id < 0) return nullptr;
+  while (PictureInGalleys.size() <= size_t(id)) {
+    PageGalley* last = PageGalleys.empty() ? nullptr : PageGalleys.back().get();
+    if (!last || last->SlotCount() >= kPicturesPerPage) last = AddPage();
+    if (!last) return nullptr;
+    const size_t before = PictureInGalleys.size();
+    last->SpawnPicture(1);
+    if (PictureInGalleys.size() == before) return nullptr;
+  }
+  return PictureInGalleys[size_t(id)].get();
+}
+
+void SaveImageLevelManager::FinishCapture() {
+  if (UIManager* ui = UIManager::Ins.get()) ui->ShowPanelNavigation(ui->NavigationPanel.get());
+  if (GameManager* gm = GameManager::Ins.get()) gm->PlayEffectComplete();
+  DataStatusGame::Instance()->SaveLocalData();
+}
+
+void SaveImageLevelManager::Fields(engine::FieldVisitor& v) {
+  v("pictureInGalley", pictureInGalley);
+  v("ImageSample", ImageSample);
+  v("indexImageLoaded", indexImageLoaded);
+  v("currentPercentLoaded", currentPercentLoaded);
+  v("Content", Content);
+  v("Contents", Contents);
+  v("SizePage", SizePage);
+  v("isLoadGalleyComplete", isLoadGalleyComplete);
+  v("CurrentIDPictureSpawn", CurrentIDPictureSpawn);
+  v("CurrentIDPictureLoaded", CurrentIDPictureLoaded);
+  v("currentPageShow", currentPageShow);
+  v("Album", Album);
+  v("LeftBtn", LeftBtn);
+  v("RightBtn", RightBtn);
+  v("PageGalleys", PageGalleys);
+  v("PageSample", PageSample);
+  v("PictureInGalleys", PictureInGalleys);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The picture album of the game scene, reached through instance. At start it brings the record's
+// album entries in line with the completed levels, builds pages of four slots (one slot per
+// completed level, slot index = level id) and loads the first page's stored pictures; a later
+// page's pictures are loaded the first time it is turned to. Until the first page is loaded,
+// isLoadGalleyComplete is false and the game controller holds the first level back.
+//
+// CamCapture is the completion step of a finished level: it captures the whole screen into the
+// picture file "sample<id>" of the storage folder, shows the picture in the level's slot (adding
+// the slot, and a page, when needed), then opens the navigation panel, plays the completion effect
+// and stores the record.
+//
+// CurrentIDPictureLoaded is the next picture file to try; it only grows, so a picture is loaded
+// once. A missing or unreadable picture leaves its slot with its "Complete level N to show" label
+// and the slot can still replay its level; the file itself is never touched.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "album/PageGalley.h"
+#include "ui/ButtonLevelImageGalley.h"
+
+class SaveImageLevelManager : public engine::Component {
+ public:
+  static constexpr int32_t kPicturesPerPage = 4;
+  static constexpr float kFirstLoadDelay = 0.1f;  // real time
+  static constexpr float kFadeOut = 0.2f, kFadeIn = 0.2f, kFadeInFirstVisit = 0.5f;
+  static constexpr float kFixedHolderWait = 0.2f;
+
+  static inline engine::Ref<SaveImageLevelManager> instance;
+
+  // Designer fields and state, in declared order.
+  std::vector<engine::Ref<engine::Image>> pictureInGalley;  // fixed holders, filled by LoadGalley only
+  engine::Ref<ButtonLevelImageGalley> ImageSample;          // unused; each page has its own
+  int32_t indexImageLoaded = 0;
+  float currentPercentLoaded = 0;
+  engine::Ref<engine::GridLayoutGroup> Content;  // the page template's grid
+  engine::Ref<engine::RectTransform> Contents;   // sized to two by two cells
+  engine::Ref<engine::RectTransform> SizePage;   // the page area the cells are derived from
+  bool isLoadGalleyComplete = false;
+  std::vector<uint8_t> b;  // bytes of the picture file read last
+  int32_t CurrentIDPictureSpawn = 0;
+  int32_t CurrentIDPictureLoaded = 0;
+  int32_t currentPageShow = 0;
+  engine::Ref<engine::Transform> Album;
+  engine::Ref<engine::Object> LeftBtn, RightBtn;
+  std::vector<engine::Ref<PageGalley>> PageGalleys;
+  engine::Ref<PageGalley> PageSample;
+  std::vector<engine::Ref<ButtonLevelImageGalley>> PictureInGalleys;
+
+  int32_t CurrentPageShow() const { return currentPageShow; }
+  void SetCurrentPageShow(int32_t page) { currentPageShow = page; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void Fields(engine::FieldVisitor& v) override;
+
+  void CamCapture(int32_t IDlevel);
+  void NextPage();
+  void PreviousPage();
+  void LoadGalleyTypeAlbumFirstTime();
+  void SpawnPageGalleyFirstTime(int32_t numberOfPage, int32_t excesspart);
+  void LoadPictureTypeAlbumFirstTime();
+  void LoadGalley();
+  void StopAllCoro();
+
+  // The picture file of a level: "sample" and the id.
+  static std::string PictureFile(int32_t id);
+  // Pages and slots on the last page for n entries: (1, 0) up to four, else n / 4 pages and one
+  // more holding the remainder.
+  static std::pair<int32_t, int32_t> PageCount(int32_t entries);
+
+  // Development keys (P: LoadGalley, C: CamCapture of the level on show, L: rebuild the album)
+  // answer only while the level-jump tool's field shows, so a child at a keyboard cannot capture
+  // an unfinished picture over a finished one.
+  void OnDevelopmentKey(char key);
+
+ private:
+  engine::Routine LoadPictureAfterDelay();
+  engine::Routine RoutineLoadGalley();
+  engine::Routine CapturePicture(int32_t id);
+  // The picture of a level into a slot; false when the file is missing or unreadable.
+  bool LoadPictureInto(ButtonLevelImageGalley* slot, int32_t id);
+  static void ShowPicture(ButtonLevelImageGalley* slot, std::shared_ptr<engine::Sprite> sprite);
+  // The slot of a level, adding slots (and pages of four) up to it.
+  ButtonLevelImageGalley* SlotFor(int32_t id);
+  PageGalley* AddPage();
+  void FinishCapture();
+  void ClearAlbum();
+  void ConnectSeams();
+  PageGalley* Page(int32_t i) const;
+};
