@@ -1,0 +1,210 @@
+#include "play/PenFillAuto.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "common/tween/TweenManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Registry.h"
+#include "game/GameManager.h"
+#include "play/ScratchCard.h"
+#include "play/ScratchCardManager.h"
+
+ENGINE_COMPONENT(PenFillAuto);
+
+using engine::Vec3;
+using VXO::Animation::TweenManager;
+
+namespace {
+
+GameManager* Game() { return GameManager::Ins.get(); }
+
+// Tween callbacks outlive a frame; they act only while the component they call back is alive.
+template <class F>
+std::function<void()> WhileAlive(const engine::LifeToken& life, F f) {
+  return [alive = life, f = std::move(f)]() mutable {
+    if (alive && alive->alive) f();
+  };
+}
+
+void SetCardInput(GameManager* gm, bool on) {
+  if (gm && gm->Card) gm->Card->InputEnabled = on;
+}
+
+}  // namespace
+
+engine::Transform* PenFillAuto::Pen() const {
+  GameManager* gm = Game();
+  return gm ? gm->PenFillColor.get() : nullptr;
+}
+
+Vec3 PenFillAuto::PathPos(float t) const {
+  if (!path.empty() && path.front()) return path.front()->GetPos(t);
+  engine::Transform* pen = Pen();
+  return pen ? pen->position() : Vec3{};
+}
+
+void PenFillAuto::SetTotalPoint() {
+  if (path.empty() || !path.front()) {
+    totalPoint = 0;
+    return;
+  }
+  const VXO::ActionLib::CustomPath* p = path.front().get();
+  const float length = p->TotalLength();
+  // Whole pieces of 20; the cap keeps a corrupt stored length from overflowing the count.
+  totalPoint = length >= kPieceLength ? int32_t(std::min(length / kPieceLength, 1.0e6f)) : 0;
+  if (totalPoint < 1) {
+    // A path shorter than one piece would make every fraction k / T a division by zero.
+    if (guardedPath_ != p) {
+      guardedPath_ = p;
+      engine::Log::Errorf("PenFillAuto: path '{}' is {} long, shorter than one piece of {}; it is filled as one piece",
+                          p->name(), length, kPieceLength);
+    }
+    totalPoint = 1;
+  }
+}
+
+void PenFillAuto::InitPos() {
+  StopMove();
+  SetTotalPoint();
+}
+
+void PenFillAuto::StopMove() { TweenManager::KillTween(moveTween); }
+
+void PenFillAuto::Start() { SetTotalPoint(); }
+
+void PenFillAuto::OnDisable() {
+  StopMove();
+  StopAllRoutines();
+}
+
+void PenFillAuto::Update() {
+  GameManager* gm = Game();
+  if (!gm || !gm->IsAutoPenFillColor || !gm->IsGameStart || gm->IsPressUIButton) return;
+  engine::Transform* pen = Pen();
+  if (!pen || !pen->gameObject()->activeInHierarchy()) return;
+  if (engine::Object* done = gm->DoneBtn.gameObject(); done && done->activeInHierarchy()) return;
+
+  const Vec3 p = pen->position();
+  const float z = std::clamp(p.z, 0.0f, 90.0f);
+  if (z != p.z) pen->SetPosition({p.x, p.y, z});
+
+  if (Order >= totalPoint) return;
+
+  if (engine::Input::GetMouseButtonDown(0) && gm->isTrackingPressPen) OnPress();
+
+  if (engine::Input::GetMouseButtonUp(0)) {
+    StopMove();
+    StopRoutine("PlaySoundEffect");
+    if (AudioManager* audio = AudioManager::Ins()) audio->StopPlayVfxFill();
+    SetCardInput(gm, false);
+  }
+
+  if (!engine::Input::GetMouseButton(0)) {
+    StopMove();
+    SetCardInput(gm, false);
+  }
+}
+
+void PenFillAuto::OnPress() {
+  SetTotalPoint();
+  StopMove();
+  engine::Transform* pen = Pen();
+  if (!pen || path.empty() || !path.front()) return;
+  // Back to the start of the piece before the one it stopped on, so the press resumes smoothly.
+  moveTween = TweenManager::TweenMoveTime(pen, PathPos(float(Order - 1) / float(totalPoint)), kPressMove, false);
+  moveTween.OnComplete(WhileAlive(life(), [this] { StartOnPath(); }));
+}
+
+void PenFillAuto::StartOnPath() {
+  GameManager* gm = Game();
+  if (Order <= 0 && gm) gm->VibrateDevice();
+  StopRoutine("PlaySoundEffect");  // one filling loop at a time
+  StartRoutine("PlaySoundEffect", PlaySoundEffect());
+  SetCardInput(gm, true);
+  if (LevelManager* lm = LevelManagers.get()) lm->isCompleAction = false;
+  pieceStart_ = world().time();
+  const Vec3 here = Pen() ? Pen()->position() : Vec3{};
+  MoveElement(here, here, Order);
+}
+
+void PenFillAuto::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
+  engine::Transform* pen = Pen();
+  if (!pen || path.empty() || !path.front()) return;
+  if (order >= totalPoint) {
+    FinishPath();
+    return;
+  }
+  const float T = float(totalPoint);
+  const Vec3 from = PathPos(float(order) / T);
+  const Vec3 to = PathPos(float(order + 1) / T);
+  const float duration = Vec3::Distance(from, to) / kSpeed;
+  // Each piece is one straight move at constant speed, so the pace does not pulse piece by piece.
+  moveTween = TweenManager::TweenMoveVelocity(pen, from, to, kSpeed, false).SetEase(engine::Ease::Linear);
+  moveTween.OnComplete(WhileAlive(life(), [this, order, from, to, duration] {
+    pieceStart_ += duration;
+    Order = order + 1;
+    MoveElement(from, to, Order);
+  }));
+  // Pieces are far shorter than a frame's travel: a piece that should have begun earlier in this
+  // frame gets that time at once, so the pen keeps its speed instead of one piece per frame.
+  const float behind = world().time() - pieceStart_;
+  if (behind > 0 && duration > 0 && catchUpDepth_ < kMaxCatchUp) {
+    ++catchUpDepth_;
+    moveTween.Step(behind);
+    --catchUpDepth_;
+  }
+}
+
+void PenFillAuto::FinishPath() {
+  GameManager* gm = Game();
+  StopRoutine("PlaySoundEffect");
+  StopMove();
+  if (AudioManager* audio = AudioManager::Ins()) audio->StopPlayVfxFill();
+  if (gm) {
+    if (gm->Card) {
+      gm->Card->ClearInstantly();
+      gm->Card->InputEnabled = false;
+    }
+    if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+  }
+  Order = 0;
+  if (gm) gm->DoneBtn.SetActive(true);
+}
+
+engine::Routine PenFillAuto::PlaySoundEffect() {
+  while (true) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySoundSFXFill(audio->DrawLine);
+    co_await engine::SecondsRealtime{kSoundLoop};
+  }
+}
+
+void PenFillAuto::Fields(engine::FieldVisitor& v) {
+  v("LevelManagers", LevelManagers);
+  v("path", path);
+  v("totalPoint", totalPoint);
+  v("Order", Order);
+  v("count", count);
+  v("canMove", canMove);
+  v("dirReturnPen", dirReturnPen);
+}
+
+void ResetAutoFillPenOrderOf(engine::Component* pen) {
+  if (auto* autoPen = dynamic_cast<PenFillAuto*>(pen)) autoPen->Order = 0;
+}
+
+void ReturnAutoFillPathToLevelInUse(VXO::ActionLib::CustomPath* path) {
+  GameManager* gm = Game();
+  LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
+  PenFillAuto* autoPen = level ? level->Penfillauto.as<PenFillAuto>() : nullptr;
+  if (!autoPen) {
+    engine::Log::Warning("PenFillAuto: an undone fill step's path has no auto-fill pen to go back to");
+    return;
+  }
+  autoPen->path.insert(autoPen->path.begin(), engine::Ref<VXO::ActionLib::CustomPath>(path));
+}
