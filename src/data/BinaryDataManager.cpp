@@ -30,15 +30,23 @@ std::string UtcStamp() {
   return buf;
 }
 
-// Keeps the unreadable bytes under a new name before anything is written over the file.
-void MoveAside(const std::string& fileName, std::string_view bytes) {
+// Saves refused for this process: their unreadable file could not be moved aside, so writing
+// the name would destroy it.
+std::set<std::string>& Held() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+// Renames the unreadable file (or whatever lies at its name) aside, so its bytes are kept even
+// when they cannot be read at all. Says what became of it.
+std::string MoveAside(const std::string& fileName) {
   std::string base = fileName + ".corrupt-" + UtcStamp();
   std::string name = base;
-  for (int n = 2; engine::Storage::Exists(name); ++n) name = fmt::format("{}-{}", base, n);
-  if (engine::Storage::Write(name, bytes) && engine::Storage::Remove(fileName))
-    engine::Log::Warningf("save file kept as '{}'", name);
-  else
-    engine::Log::Errorf("could not move the unreadable save file '{}' aside", fileName);
+  for (int n = 2; engine::Storage::Occupied(name); ++n) name = fmt::format("{}-{}", base, n);
+  std::string why;
+  if (engine::Storage::Rename(fileName, name, why)) return fmt::format("kept as '{}'", name);
+  Held().insert(BinaryDataManager::PathFile(fileName));
+  return fmt::format("it could not be moved aside ({}), so it stays as it is and nothing is stored over it", why);
 }
 
 // Decodes the bytes and hands the text to parse; the reason when either step refuses.
@@ -65,13 +73,17 @@ std::string BinaryDataManager::Encode(const StringData& data) {
 NrbfStream::ReadResult BinaryDataManager::Decode(std::string_view bytes) { return NrbfStream::ReadStringObject(bytes); }
 
 bool BinaryDataManager::WriteText(const std::string& fileName, const std::string& text) {
+  if (Held().count(PathFile(fileName))) {
+    engine::Log::Infof("'{}' not stored: the unreadable file there is kept as it is", fileName);
+    return false;
+  }
   return engine::Storage::Write(fileName, Encode(StringData(text)));
 }
 
 NrbfStream::ReadResult BinaryDataManager::ReadRecordText(const std::string& fileName) {
-  if (!engine::Storage::Exists(fileName)) return {std::nullopt, "the file does not exist"};
-  auto bytes = engine::Storage::Read(fileName);
-  if (!bytes) return {std::nullopt, "the file cannot be read"};
+  std::string whyNot;
+  auto bytes = engine::Storage::Read(fileName, whyNot);
+  if (!bytes) return {std::nullopt, whyNot.empty() ? "the file does not exist" : "the file cannot be read: " + whyNot};
   auto read = Decode(*bytes);
   if (!read.ok()) return read;
   nlohmann::json j = nlohmann::json::parse(*read.text, nullptr, false);
@@ -80,30 +92,31 @@ NrbfStream::ReadResult BinaryDataManager::ReadRecordText(const std::string& file
 }
 
 bool BinaryDataManager::LoadExisting(const std::string& fileName, ParseFn parse) {
-  auto bytes = engine::Storage::Read(fileName);
-  if (!bytes && !engine::Storage::Exists(fileName)) return false;  // first start
+  std::string reason;
+  auto bytes = engine::Storage::Read(fileName, reason);
+  if (!bytes && reason.empty()) return false;  // first start
+  if (!bytes) reason = "the file cannot be read: " + reason;
 
-  std::string reason = "the file cannot be read";
   if (bytes && DecodeAndParse(*bytes, parse, reason)) {
     if (BackupsRefreshed().insert(PathFile(fileName)).second) engine::Storage::Write(fileName + ".bak", *bytes);
     return true;
   }
 
-  engine::Log::Errorf("save file unreadable: {}", reason);
-  if (bytes) MoveAside(fileName, *bytes);
-
-  std::string backup = fileName + ".bak";
-  if (auto saved = engine::Storage::Read(backup)) {
-    std::string why;
-    if (DecodeAndParse(*saved, parse, why)) {
-      engine::Log::Warningf("save file restored from '{}'", backup);
-      engine::Storage::Write(fileName, *saved);
-      return true;
-    }
-    engine::Log::Errorf("save file backup unreadable: {}", why);
+  const std::string kept = MoveAside(fileName);
+  const bool held = Held().count(PathFile(fileName)) > 0;
+  const std::string backup = fileName + ".bak";
+  std::string why;
+  bool restored = false;
+  if (auto saved = engine::Storage::Read(backup, why)) {
+    restored = DecodeAndParse(*saved, parse, why);
+    if (restored && !held) engine::Storage::Write(fileName, *saved);
   }
-  engine::Log::Warning("save file replaced by a new record");
-  return false;
+  // One line says it all: why, where the player's file went, and where the record comes from.
+  const std::string from = restored      ? fmt::format("the record comes from '{}'", backup)
+                           : why.empty() ? std::string("the game starts from a new record")
+                                         : fmt::format("the backup is unreadable too ({}), so the game starts from a new record", why);
+  engine::Log::Errorf("save file unreadable: {}; {}; {}", reason, kept, from);
+  return restored;
 }
 
 }  // namespace VXO::BinaryData

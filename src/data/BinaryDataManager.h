@@ -3,10 +3,13 @@
 // indented JSON wrapped in a StringData and written as a binary serialisation stream (NrbfStream).
 // Every write replaces the whole file atomically.
 //
-// Loading never loses what the player had. A file that exists but cannot be read is moved aside
-// to "<name>.corrupt-<UTC time>", logged as "save file unreadable: <reason>", and the record comes
-// from "<name>.bak" (refreshed once per process from a file that loaded cleanly), else from the
-// defaults as for a missing file; either way the main file is written again at once.
+// Loading never loses what the player had. Whatever lies at the file's name and cannot be read
+// (broken bytes, no read permission, a folder) is renamed aside to "<name>.corrupt-<UTC time>",
+// never copied, and one line "save file unreadable: <reason>; ..." says why and where it went. The
+// record then comes from "<name>.bak" (refreshed once per process from a file that loaded
+// cleanly), else from the defaults as for a missing file, and the main file is written again at
+// once. When the file cannot even be moved aside (a read-only folder) it stays where it is and no
+// save of this process writes over it.
 #include <functional>
 #include <string>
 #include <string_view>

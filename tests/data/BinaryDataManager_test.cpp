@@ -98,7 +98,7 @@ TEST_F(SaveFile, WithoutABackupAnUnreadableFileGivesTheDefaults) {
     LocalData d = BinaryDataManager::LoadData<LocalData>("data.vxo");
     EXPECT_EQ(d.IdAvatar(), 1) << c.what;
     EXPECT_TRUE(engine::Log::Contains(std::string("save file unreadable: ") + c.reason)) << c.what;
-    EXPECT_TRUE(engine::Log::Contains("save file backup unreadable")) << c.what;
+    EXPECT_TRUE(engine::Log::Contains("the backup is unreadable too")) << c.what;
     EXPECT_EQ(ReadFile("data.vxo"), SaveBytes(kDefaultRecordJson)) << c.what;
     EXPECT_EQ(Files().size(), 3u) << c.what;  // main, untouched backup, corrupt copy
     TearDown();

@@ -37,14 +37,22 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
+  std::string whyNot;
+  auto bytes = Read(path, whyNot);
+  if (!bytes && !whyNot.empty()) Log::Warningf("Cannot read '{}': {}", path, whyNot);
+  return bytes;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::string& path, std::string& whyNot) {
+  whyNot.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) Log::Warningf("Cannot read '{}': {}", path, std::strerror(errno));
+    if (errno != ENOENT) whyNot = std::strerror(errno);
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-    Log::Warningf("Cannot read '{}': not a regular file", path);
+    whyNot = S_ISDIR(st.st_mode) ? "a folder, not a regular file" : "not a regular file";
     ::close(fd);
     return std::nullopt;
   }
@@ -54,7 +62,7 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Warningf("Cannot read '{}': {}", path, std::strerror(errno));
+      whyNot = std::strerror(errno);
       ::close(fd);
       return std::nullopt;
     }

@@ -13,6 +13,9 @@ class AtomicFile {
  public:
   // Reads a whole file; none when it does not exist (silently) or cannot be read (logged).
   static std::optional<std::string> Read(const std::string& path);
+  // The same without the log line: whyNot says why the file cannot be read, and stays empty when
+  // it does not exist.
+  static std::optional<std::string> Read(const std::string& path, std::string& whyNot);
   // Replaces path with bytes. False, with a log line naming the file and the reason, when any
   // step fails (full disk, read-only or missing folder); the old file then stays as it was.
   static bool Write(const std::string& path, std::string_view bytes);

@@ -1,10 +1,12 @@
 #include "engine/platform/Storage.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +81,16 @@ std::optional<std::string> Storage::Read(std::string_view name) {
   return AtomicFile::Read(path);
 }
 
+std::optional<std::string> Storage::Read(std::string_view name, std::string& whyNot) {
+  whyNot.clear();
+  std::string path = PathOf(name);
+  if (path.empty()) {
+    whyNot = "not a plain file name";
+    return std::nullopt;
+  }
+  return AtomicFile::Read(path, whyNot);
+}
+
 bool Storage::Write(std::string_view name, std::string_view bytes) {
   std::string path = PathOf(name);
   return !path.empty() && AtomicFile::Write(path, bytes);
@@ -95,6 +107,32 @@ bool Storage::Remove(std::string_view name) {
   if (path.empty()) return false;
   if (::unlink(path.c_str()) == 0) return true;
   if (errno != ENOENT) Log::Warningf("Cannot remove '{}': {}", path, std::strerror(errno));
+  return false;
+}
+
+bool Storage::Occupied(std::string_view name) {
+  if (!IsValidName(name)) return false;
+  struct stat st {};
+  return ::lstat((Folder() + "/" + std::string(name)).c_str(), &st) == 0;
+}
+
+bool Storage::Rename(std::string_view from, std::string_view to, std::string& whyNot) {
+  whyNot.clear();
+  if (!IsValidName(from) || !IsValidName(to)) {
+    whyNot = "not a plain file name";
+    return false;
+  }
+  const std::string a = Folder() + "/" + std::string(from), b = Folder() + "/" + std::string(to);
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without the no-replace form: look first (a race only with ourselves).
+    if (Occupied(to)) {
+      errno = EEXIST;
+    } else if (::rename(a.c_str(), b.c_str()) == 0) {
+      return true;
+    }
+  }
+  whyNot = std::strerror(errno);
   return false;
 }
 

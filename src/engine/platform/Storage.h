@@ -26,9 +26,16 @@ class Storage {
 
   // None when the file does not exist or cannot be read (the latter logged).
   static std::optional<std::string> Read(std::string_view name);
+  // The same without the log line: whyNot says why it cannot be read, empty when it does not exist.
+  static std::optional<std::string> Read(std::string_view name, std::string& whyNot);
   static bool Write(std::string_view name, std::string_view bytes);
   static bool Exists(std::string_view name);
   static bool Remove(std::string_view name);
+  // Gives whatever lies at `from` (a file or a folder) the name `to`, never replacing anything
+  // already there. False with the reason in whyNot (nothing logged) when it cannot.
+  static bool Rename(std::string_view from, std::string_view to, std::string& whyNot);
+  // Anything at all lies at the name (a file, a folder, a link).
+  static bool Occupied(std::string_view name);
 };
 
 }  // namespace engine
