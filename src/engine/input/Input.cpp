@@ -57,7 +57,11 @@ void InputSystem::TouchEvent(int finger, Vec2 screen, TouchPhase phase) {
   pendingTouches_.push_back(t);
 }
 
+void InputSystem::KeyDown(KeyCode key) { pendingKeys_.push_back(key); }
+
 void InputSystem::BeginFrame() {
+  keysDown = std::move(pendingKeys_);
+  pendingKeys_.clear();
   buttonDown = pendingDown_;
   buttonUp = pendingUp_;
   if (pendingDown_) button = true;
@@ -95,6 +99,10 @@ int Input::touchCount() { return int(In().touches.size()); }
 Touch Input::GetTouch(int i) {
   auto& t = In().touches;
   return i >= 0 && size_t(i) < t.size() ? t[size_t(i)] : Touch{};
+}
+bool Input::GetKeyDown(KeyCode key) {
+  const auto& keys = In().keysDown;
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 bool Input::multiTouchEnabled() { return In().multiTouchEnabled; }
 void Input::SetMultiTouchEnabled(bool on) { In().multiTouchEnabled = on; }

@@ -10,6 +10,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Keys the game reads as presses (typing goes to input fields through the Keyboard instead).
+enum class KeyCode { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+
 struct Touch {
   int fingerId = 0;
   Vec2 position;
@@ -37,6 +40,8 @@ class InputSystem : public System {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void TouchEvent(int finger, Vec2 screen, TouchPhase phase);
+  // A key went down (not a held key's repeat).
+  void KeyDown(KeyCode key);
   // Whether the device has a touch screen: without one the mouse is reported as finger 0.
   bool touchSupported = false;
   bool multiTouchEnabled = true;
@@ -45,6 +50,7 @@ class InputSystem : public System {
   bool buttonDown = false, buttonUp = false, button = false;
   Vec2 position;
   std::vector<Touch> touches;
+  std::vector<KeyCode> keysDown;  // went down since the last frame, in order
 
  private:
   void BeginFrame();
@@ -53,6 +59,7 @@ class InputSystem : public System {
   bool pendingDown_ = false, pendingUp_ = false;
   Vec2 lastTouchPos_;
   std::vector<Touch> pendingTouches_;
+  std::vector<KeyCode> pendingKeys_;
 };
 
 class Input {
@@ -63,6 +70,7 @@ class Input {
   static Vec3 mousePosition();
   static int touchCount();
   static Touch GetTouch(int i);
+  static bool GetKeyDown(KeyCode key);
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool on);
 };

@@ -15,6 +15,7 @@ void EventPump::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   world_.NotifyPause(paused);
+  if (onPause) onPause(paused);
 }
 
 void EventPump::Pump() {
@@ -81,6 +82,10 @@ void EventPump::Pump() {
         if (onText) onText(e.text.text);
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window_) window_->ToggleFullscreen();
+        // F1 to F12 are consecutive key codes in SDL; a held key's repeats are not new presses.
+        if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && !e.key.repeat)
+          in.KeyDown(KeyCode(int(KeyCode::F1) + (e.key.keysym.sym - SDLK_F1)));
         if (!onEditKey) break;
         if (e.key.keysym.sym == SDLK_BACKSPACE) onEditKey(EditKey::Backspace);
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) onEditKey(EditKey::Enter);

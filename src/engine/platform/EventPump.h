@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL's events into the engine's: mouse and touch into the InputSystem (game-area pixels,
 // origin bottom-left; a touch screen reports finger 0 as the primary pointer), focus loss and
-// minimising into World::NotifyPause(true) and their return into NotifyPause(false), closing the
-// window into World::RequestQuit. Typed text and editing keys go to the callbacks.
+// minimising into World::NotifyPause(true) and their return into NotifyPause(false), F11 into full
+// screen and back, closing the window into World::RequestQuit. Typed text and editing keys go to
+// the callbacks; function keys to the InputSystem as key presses.
 #include <functional>
 #include <string>
 
@@ -22,6 +23,9 @@ class EventPump {
   std::function<void(const std::string& utf8)> onText;
   std::function<void(EditKey)> onEditKey;
   std::function<void()> onResize;  // after the window's game area was updated
+  std::function<void(bool paused)> onPause;  // after the components heard it
+  // While the window is out of focus or minimised the game does not advance.
+  bool paused() const { return paused_; }
 
  private:
   void SetPaused(bool paused);

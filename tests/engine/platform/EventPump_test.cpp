@@ -139,5 +139,23 @@ TEST_F(EventPumpTest, TypedTextAndEditingKeysReachTheCallbacks) {
   EXPECT_EQ(keys, (std::vector<EditKey>{EditKey::Backspace, EditKey::Enter}));
 }
 
+TEST_F(EventPumpTest, FunctionKeysAreReportedOncePerPressForOneFrame) {
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_F2;
+  Push(k);
+  k.key.repeat = 1;  // held down: not a new press
+  Push(k);
+  k.key.repeat = 0;
+  k.key.keysym.sym = SDLK_F11;
+  Push(k);
+  Frame();
+  EXPECT_EQ(world.GetSystem<InputSystem>().keysDown, (std::vector<KeyCode>{KeyCode::F2, KeyCode::F11}));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F2));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F1));
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F2));
+}
+
 }  // namespace
 }  // namespace engine
