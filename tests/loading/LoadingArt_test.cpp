@@ -1,18 +1,31 @@
-// The two screens as the game scene lays them out (fixtures/LoadingScreens.prefab.json), drawn
-// with the baked art: each shows its picture while its pen travels, then leaves the screen.
+// The two loading screens as the real game scene lays them out, drawn with the baked art: the game
+// starts behind the first one, each shows its picture while its pen travels, and play begins only
+// once its fade has ended.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
-#include "LoadingFixture.h"
-#include "data/DataManager.h"
+#include "data/BinaryDataManager.h"
+#include "data/DataStatusGame.h"
+#include "data/LocalData.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
-#include "engine/ui/Canvas.h"
+#include "engine/testing/Harness.h"
 #include "game/GameManager.h"
 #include "loading/LoadingScreens.h"
 
@@ -29,55 +42,95 @@ Rgb PixelAt(const engine::PixelImage& img, int x, int yFromTop) {
 
 bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) < 12 && std::abs(a.g - b.g) < 12 && std::abs(a.b - b.b) < 12; }
 
-class LoadingArt : public LoadingFixture {
+constexpr Rgb kFirstSky{0xa5, 0xd8, 0xff}, kSecondSky{0x36, 0x4f, 0xc7};
+
+class LoadingArt : public ::testing::Test {
  protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    storage_ = std::filesystem::temp_directory_path() / ("tracetint-loading-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::AudioDevice::UseNull();
+    engine::Screen::SetSize(540, 960);
+    engine::Log::Clear();
+  }
   void TearDown() override {
-    engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
-    LoadingFixture::TearDown();
+    h.reset();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
     // Cached pictures outliving the renderer's own caches would be freed after them at exit.
     engine::SpriteCache::Clear();
+    engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
+    std::filesystem::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
   }
+
+  void Launch() {
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    h->Step();
+    // The screens sit under the canvas's container of the same name as the first one.
+    engine::Object* container = h->Find("Loading");
+    ASSERT_TRUE(container);
+    for (engine::Transform* t : container->transform()->children()) {
+      if (t->gameObject()->name() == "Loading") first = t->gameObject();
+      if (t->gameObject()->name() == "LoadingV2") second = t->gameObject();
+    }
+    ASSERT_TRUE(first && second && GameManager::Ins);
+  }
+  engine::PixelImage Shot(const std::string& name) {
+    auto& render = h->world().GetSystem<engine::RenderSystem>();
+    render.RenderFrame();
+    const std::string file = std::string(TRACETINT_BINARY_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(render.SaveScreenshot(file));
+    std::printf("%s: %s\n", name.c_str(), file.c_str());
+    return render.Capture();
+  }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  engine::Object* first = nullptr;
+  engine::Object* second = nullptr;
+  std::filesystem::path storage_;
+  std::string savedAssets_;
 };
 
-TEST_F(LoadingArt, EachScreenShowsItsPictureWhileThePenTravelsAndHidesOnceTheLevelIsReady) {
-  engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-  ASSERT_TRUE(engine::SpriteCache::Load("UI/loading_2.png")) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
-  engine::Screen::SetSize(540, 960);
-  engine::Object* standby = h->world().CreateObject("Standby");
-  standby->SetActive(false);
-  GameManager* gm = standby->AddComponent<GameManager>();
-  DataManager* dm = standby->AddComponent<DataManager>();
-  GameManager::Ins = gm;
-  DataManager::Ins = dm;
-  ASSERT_TRUE(h->LoadObjectFile(TRACETINT_SOURCE_DIR "/tests/loading/fixtures/LoadingScreens.prefab.json"));
-  auto& render = h->world().GetSystem<engine::RenderSystem>();
-  engine::Object* first = h->Find("Loading");
-  engine::Object* second = h->Find("LoadingV2");
-  ASSERT_TRUE(first && second);
+// The start forces the art variant to 1 before the screen is chosen, so a stored 2 still gets the
+// first screen.
+TEST_F(LoadingArt, TheGameStartsBehindTheFirstScreenWhichFadesAfterThePensJourney) {
+  ASSERT_TRUE(engine::SpriteCache::Load("UI/loading_1.png")) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
+  LocalData stored;
+  stored.SetupDefault();
+  stored.IdArtUITest() = 2;
+  ASSERT_TRUE(VXO::BinaryData::BinaryDataManager::SaveData(stored, "data.vxo"));
+  Launch();
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_FALSE(second->activeSelf());
+  h->StepSeconds(1);
+  EXPECT_TRUE(Near(PixelAt(Shot("loading_screen_1"), 10, 10), kFirstSky));
+  EXPECT_FALSE(GameManager::Ins->IsGameStart);
 
-  // (art id, the screen it shows, its sky's colour near the top-left corner)
-  const struct { int id; engine::Object* screen; Rgb sky; } cases[] = {{1, first, {0xa5, 0xd8, 0xff}},
-                                                                       {2, second, {0x36, 0x4f, 0xc7}}};
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.id);
-    gm->IsGameStart = false;
-    dm->IsLoadLevelComplete = false;
-    ShowLoadingScreen(c.id, first, second);
-    h->StepSeconds(1);
-    render.RenderFrame();
-    engine::PixelImage shot = render.Capture();
-    ASSERT_FALSE(shot.empty());
-    const std::string file = std::string(TRACETINT_BINARY_DIR) + "/loading_screen_" + std::to_string(c.id) + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(file));
-    std::printf("loading screen %d: %s\n", c.id, file.c_str());
-    EXPECT_TRUE(Near(PixelAt(shot, 20, 20), c.sky));
-    EXPECT_FALSE(gm->IsGameStart);
-    dm->IsLoadLevelComplete = true;
-    ASSERT_TRUE(h->StepUntil([&] { return gm->IsGameStart; }, 5));
-    EXPECT_FALSE(c.screen->activeSelf());
-    render.RenderFrame();
-    EXPECT_FALSE(Near(PixelAt(render.Capture(), 20, 20), c.sky));
-  }
+  ASSERT_TRUE(h->StepUntil([&] { return GameManager::Ins->IsGameStart; }, 5));
+  // 800 canvas units at 4 world units a second, then the 0.3 s fade.
+  EXPECT_GT(h->world().time(), 2.3f);
+  EXPECT_FALSE(first->activeSelf());
+  EXPECT_FALSE(Near(PixelAt(Shot("loading_screen_1_done"), 10, 10), kFirstSky));
+}
+
+TEST_F(LoadingArt, TheSecondScreenShowsItsPictureAndHoldsPlayUntilItsFadeEnds) {
+  ASSERT_TRUE(engine::SpriteCache::Load("UI/loading_2.png")) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
+  Launch();
+  ShowLoadingScreen(2, first, second);
+  h->StepSeconds(1);
+  EXPECT_TRUE(Near(PixelAt(Shot("loading_screen_2"), 10, 10), kSecondSky));
+  EXPECT_FALSE(first->activeSelf());
+  EXPECT_FALSE(GameManager::Ins->IsGameStart);
+  ASSERT_TRUE(h->StepUntil([&] { return GameManager::Ins->IsGameStart; }, 10));
+  EXPECT_FALSE(second->activeSelf());
+  EXPECT_FALSE(Near(PixelAt(Shot("loading_screen_2_done"), 10, 10), kSecondSky));
 }
 
 }  // namespace
