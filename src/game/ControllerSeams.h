@@ -26,6 +26,8 @@ void StopPresenter();  // tutorial/TutorialManager.h
 void ResetFillPenInUse();  // play/PenControl.h
 void ResetAutoFillPenOrderOf(engine::Component* pen);                   // play/PenFillAuto.h
 void ReturnAutoFillPathToLevelInUse(VXO::ActionLib::CustomPath* path);  // play/PenFillAuto.h
+bool BonusFirstFillHintShowing();   // bonus/LevelBonusManger.h
+void StopBonusHintFillColorInUse();  // bonus/LevelBonusManger.h
 
 struct ControllerSeams {
   // UIManager
@@ -47,8 +49,8 @@ struct ControllerSeams {
   // The fill pen (PenControl.ResetValue)
   std::function<void()> ResetFillPen = ResetFillPenInUse;
   // The fill pen's calls into the bonus level (LevelBonusManger) and the auto-fill pen (PenFillAuto)
-  std::function<bool()> IsBonusFirstFillHintShowing;  // FillTutorial[0] active
-  std::function<void()> StopBonusHintFillColor;       // LevelBonusManger.StopHintFillColor
+  std::function<bool()> IsBonusFirstFillHintShowing = BonusFirstFillHintShowing;  // FillTutorial[0] active
+  std::function<void()> StopBonusHintFillColor = StopBonusHintFillColorInUse;    // LevelBonusManger.StopHintFillColor
   std::function<void(engine::Component*)> ResetAutoFillPenOrder = ResetAutoFillPenOrderOf;  // PenFillAuto: Order = 0
   // The auto-fill pen (PenFillAuto.path) of the level in use: an undone step's path goes back to
   // its front; unset, the path stays in the level's history.

@@ -1,8 +1,19 @@
 #include "ui/DoneButtonGalleyBonus.h"
 
+#include "bonus/GalleryLevelBonusManager.h"
+#include "bonus/LevelBonusBtn.h"
+#include "bonus/LevelBonusManger.h"
+#include "common/tween/TweenManager.h"
+#include "data/LocalData.h"
+#include "engine/core/Object.h"
+#include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "game/ColliderStep.h"
+#include "game/EventManager.h"
+#include "game/GameManager.h"
 
 using VXO::UIExtend::PressStyle;
+using VXO::Animation::TweenManager;
 using Step = PressStyle::Step;
 
 namespace {
@@ -12,8 +23,72 @@ const PressStyle kStyle{
     .up = {Step::ReleaseTween, Step::Listeners},
     .click = {Step::Observer, Step::Listeners, Step::Action},
 };
+
+template <class T>
+void PopFront(std::vector<T>& list) {
+  if (!list.empty()) list.erase(list.begin());
+}
 }  // namespace
 
 ENGINE_COMPONENT(DoneButtonGalleyBonus);
 
 DoneButtonGalleyBonus::DoneButtonGalleyBonus() : CustomButton(kStyle) {}
+
+void DoneButtonGalleyBonus::Done() {
+  // Every finished region counts as a full-screen placement, however few levels were played.
+  if (EventManager* hub = EventManager::Ins.get()) hub->HandOverInter([] {}, [] {});
+
+  GameManager* gm = GameManager::Ins.get();
+  LevelBonusManger* bonus = gm ? gm->_idCurrentLevelBonus.as<LevelBonusManger>() : nullptr;
+  LevelBonusProperties* record = bonus ? GalleryLevelBonusManager::FindRecord(bonus->IDLevel) : nullptr;
+  if (!record) return;
+  record->StepDone().push_back(0);
+
+  if (GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get())
+    if (LevelBonusBtn* button = gallery->Button(gallery->CurrentIdButton)) button->SetupAddColorPicture();
+
+  LevelPrefs& content = bonus->LevelContent;
+  if (!content.ImageCard.empty() && content.ImageCard[0])
+    if (engine::Transform* parent = content.ImageCard[0]->transform()->parent())
+      if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
+        marker->gameObject()->SetActive(false);
+  bonus->NextStep();
+
+  if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+  if (ScratchCard* card = gm->Card.get()) {
+    card->InputEnabled = false;
+    card->ClearInstantly();
+  }
+  gm->CanFillColor = false;
+  // The press belonged to the region just closed. Left set, the clear above would let the next
+  // progress report show this button again at once, and a second tap would skip a region unrubbed.
+  gm->HadPenfillColorPress = false;
+  PopFront(content.PointFirstPressPen);
+  PopFront(content.TrueColor);
+
+  if (engine::Transform* pen = gm->PenFillColor.get()) {
+    engine::Ref<engine::Transform> penRef(pen);
+    engine::Tween::LocalMoveY(pen, kPenDropY, kPenDropSeconds).OnComplete([penRef] {
+      if (penRef) penRef->gameObject()->SetActive(false);
+    });
+  }
+
+  if (!content.SpriteFillColor.empty()) {
+    if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
+    bonus->CurrentStep += 1;
+    bonus->MoveAndZoomLine(bonus->CurrentStep);
+    gameObject()->SetActive(false);
+    return;
+  }
+  gameObject()->SetActive(false);
+  engine::Transform* root = bonus->transform();
+  TweenManager::TweenMoveTime(root, bonus->DefaultPos, kFinishSeconds, false).SetEase(engine::Ease::OutQuad);
+  TweenManager::TweenScale(root, kFinishedScale, kFinishSeconds).SetEase(engine::Ease::OutQuad);
+}
+
+void DoneButtonGalleyBonus::Fields(engine::FieldVisitor& v) {
+  PatternFields(v);
+  v("setting", setting);
+  v("rollback", rollback);
+  v("penskins", penskins);
+}

@@ -1,15 +1,28 @@
 #pragma once
 // The completion button of a bonus picture: press feedback registered at creation, no sound and
 // no tutorial stop; a click runs the designer-bound listeners, then Done().
+//
+// Done() counts a full-screen advert placement (always), records the region in the picture's
+// progress, colours the next thumbnail piece, shows the whole region in its colour, sends the pen
+// away and moves on to the next region, or, after the last one, shrinks the picture to 0.75 at its
+// rest position, where it stays until the child leaves it.
+#include "engine/core/Ref.h"
 #include "ui/CustomButton.h"
+#include "ui/UIButton.h"
 
 class DoneButtonGalleyBonus : public VXO::UIExtend::CustomButton {
  public:
+  static constexpr float kPenDropY = -1500, kPenDropSeconds = 0.5f;
+  static constexpr float kFinishedScale = 0.75f, kFinishSeconds = 0.5f;
+
   DoneButtonGalleyBonus();
 
-  // Finishes the bonus picture. The bonus gallery fills it; until then a click runs only the
-  // designer-bound listeners.
-  virtual void Done() {}
+  // Read by nothing; kept for the designer.
+  engine::Ref<UIButton> setting, rollback, penskins;
+
+  virtual void Done();
+
+  void Fields(engine::FieldVisitor& v) override;
 
  protected:
   void Action() override { Done(); }

@@ -1,0 +1,214 @@
+#include "bonus/LevelBonusBtn.h"
+
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "bonus/GalleryLevelBonusManager.h"
+#include "bonus/LevelBonusManger.h"
+#include "bonus/PictureLevelBonusBtn.h"
+#include "common/observer/EventDispatcher.h"
+#include "common/tween/TweenManager.h"
+#include "data/DataStatusGame.h"
+#include "data/LocalData.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Registry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/EventManager.h"
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
+
+ENGINE_COMPONENT(LevelBonusBtn);
+
+using engine::PointerEventType;
+using VXO::Animation::TweenManager;
+
+namespace {
+
+// Only the latest tap opens a picture: a slow load that finishes after another tap builds nothing.
+uint64_t gOpenRequest = 0;
+
+void Hide(const engine::Ref<engine::Transform>& t) {
+  if (t) t->gameObject()->SetActive(false);
+}
+
+void RecycleDots() { VXO::Observer::EventDispatcher::Instance().Dispatch<VXO::Observer::EventKey::RecycleDots>(); }
+
+}  // namespace
+
+void LevelBonusBtn::Awake() {
+  // The button hears its own object's pointer events; a template without a relay gets one.
+  relay_ = GetComponent<engine::PointerEventRelay>();
+  if (!relay_) relay_ = gameObject()->AddComponent<engine::PointerEventRelay>();
+  const engine::LifeToken life = this->life();
+  auto on = [&](PointerEventType type, void (LevelBonusBtn::*handler)(const engine::PointerEventData&)) {
+    listeners_.push_back(relay_->AddListener(type, [this, life, handler](const engine::PointerEventData& d) {
+      if (life->alive) (this->*handler)(d);
+    }));
+  };
+  on(PointerEventType::PointerDown, &LevelBonusBtn::OnPointerDown);
+  on(PointerEventType::PointerUp, &LevelBonusBtn::OnPointerUp);
+  on(PointerEventType::Move, &LevelBonusBtn::OnPointerUp);
+  on(PointerEventType::PointerClick, &LevelBonusBtn::OnPointerClick);
+}
+
+void LevelBonusBtn::OnDestroy() {
+  static constexpr PointerEventType kTypes[] = {PointerEventType::PointerDown, PointerEventType::PointerUp,
+                                                PointerEventType::Move, PointerEventType::PointerClick};
+  if (engine::PointerEventRelay* relay = relay_.get())
+    for (size_t i = 0; i < listeners_.size() && i < std::size(kTypes); ++i) relay->RemoveListener(kTypes[i], listeners_[i]);
+  listeners_.clear();
+}
+
+void LevelBonusBtn::Start() {
+  if (PictureLevelBonusBtn* picture = Picture.get()) pic = picture->PieceImage;
+  SetupColorPictureFirstTime();
+  if (GalleryLevelBonusManager::FindRecord(IDBtn) && AdsIcon) AdsIcon->SetActive(false);
+}
+
+void LevelBonusBtn::SetupColorPictureFirstTime() {
+  const LevelBonusProperties* record = GalleryLevelBonusManager::FindRecord(IDBtn);
+  if (!record) return;
+  for (size_t k = 0; k < record->StepDone().size(); ++k) SetupAddColorPicture();
+}
+
+void LevelBonusBtn::SetupAddColorPicture() {
+  PictureLevelBonusBtn* picture = Picture.get();
+  if (!picture || picture->PieceImage.empty() || picture->ColorPieceImage.empty()) return;
+  if (engine::Image* piece = picture->PieceImage.front().get()) piece->color = picture->ColorPieceImage.front();
+  picture->PieceImage.erase(picture->PieceImage.begin());
+  picture->ColorPieceImage.erase(picture->ColorPieceImage.begin());
+}
+
+void LevelBonusBtn::ScaleTo(float s, float seconds) {
+  engine::Tween::KillTweensOf(transform());
+  TweenManager::TweenScale(transform(), s, seconds);
+}
+
+void LevelBonusBtn::OnPointerDown(const engine::PointerEventData&) {
+  ScaleTo(kPressScale, kPressSeconds);
+  if (AudioManager* am = AudioManager::Ins()) am->PlaySoundSFX(am->ButtonClick);
+}
+
+void LevelBonusBtn::OnPointerUp(const engine::PointerEventData&) { ScaleTo(1, kReleaseSeconds); }
+
+void LevelBonusBtn::OnPointerClick(const engine::PointerEventData&) {
+  ScaleTo(1, kReleaseSeconds);
+  SpawnLevelBonus();
+}
+
+void LevelBonusBtn::SpawnLevelBonus() {
+  GameManager* gm = GameManager::Ins.get();
+  if (!gm || !gm->InternetAvailable()) return;
+  if (GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get()) gallery->CurrentIdButton = IDBtn;
+  if (GalleryLevelBonusManager::FindRecord(IDBtn)) {
+    EnterLevel();
+    RecycleDots();
+    return;
+  }
+  // A picture never opened goes through the rewarded placement, which grants at once.
+  EventManager* hub = EventManager::Ins.get();
+  if (!hub) {
+    RecycleDots();
+    EnterLevel();
+    return;
+  }
+  engine::Ref<LevelBonusBtn> self(this);
+  hub->ReplaceRewardListeners(nullptr, [self] { if (self) self->EnterLevel(); }, nullptr);
+  RecycleDots();
+  hub->Raise(hub->OnADReceiveReward);
+}
+
+void LevelBonusBtn::EnterLevel() {
+  if (GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get()) gallery->CurrentIdButton = IDBtn;
+  if (!GalleryLevelBonusManager::FindRecord(IDBtn)) {
+    if (DataStatusGame* data = DataStatusGame::Instance()) {
+      LevelBonusProperties record;
+      record.Id() = IDBtn;
+      engine::Log::Info(std::to_string(IDBtn));
+      data->LocalData().LevelBonusProperties().push_back(record);
+      data->SaveLocalData();
+    }
+  }
+  if (UIManager* ui = UIManager::Ins.get())
+    for (const engine::Ref<engine::CanvasGroup>& group : ui->HideUI)
+      if (group) group->gameObject()->SetActive(false);
+  SpawnLevelBonus(levelBonus);
+}
+
+void LevelBonusBtn::SpawnLevelBonus(engine::AssetReference& level) {
+  const uint64_t request = ++gOpenRequest;
+  const engine::AssetLoadHandle& loaded = level.OperationHandle();
+  if (loaded.valid())
+    if (auto result = loaded.result(); result && result->RootHasComponent("LevelBonusManger")) return Open(*result);
+  engine::Ref<LevelBonusBtn> self(this);
+  level.LoadAssetAsync().OnCompleted([self, request](const engine::AssetLoadHandle& h) {
+    if (!self || request != gOpenRequest) return;
+    if (h.status() != engine::AsyncStatus::Succeeded || !h.result()) {
+      engine::Log::Warningf("LevelBonusBtn: bonus picture {} could not be loaded; the gallery stays open", self->IDBtn);
+      return;
+    }
+    self->Open(*h.result());
+  });
+}
+
+void LevelBonusBtn::Open(const engine::Template& level) {
+  GameManager* gm = GameManager::Ins.get();
+  GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
+  engine::Transform* spawn = gallery ? gallery->PosSpawnLevelBonus.get() : nullptr;
+  if (!gm) return;
+  UIManager* ui = UIManager::Ins.get();
+
+  if (ui && ui->BackGalleyBonusLevel) ui->BackGalleyBonusLevel->SetActive(true);
+  if (ui) ui->progressFillColorTxt.SetActive(false);
+  gm->DoneBtn.SetActive(false);
+
+  gm->_isDrawOutline = false;
+  gm->CanFillColor = true;
+  gm->IsAutoPenFillColor = false;
+  gm->PenDrawOutline.SetActive(false);
+  Hide(gm->PenFillColor);
+  Hide(gm->StartDrawLine);
+  Hide(gm->EndDrawLine);
+  gm->ResetCard();
+
+  if (LevelManager* normal = gm->IDCurrentLevel()) world().Destroy(normal->gameObject());
+  // A picture is never opened over another one.
+  if (engine::Object* running = gm->_idCurrentLevelBonus.gameObject()) world().Destroy(running);
+
+  engine::Object* instance = level.Instantiate(world(), spawn);
+  LevelBonusManger* bonus = instance ? instance->GetComponent<LevelBonusManger>() : nullptr;
+  if (!bonus) {
+    engine::Log::Errorf("LevelBonusBtn: template '{}' has no LevelBonusManger at its root; not opened", level.path());
+    if (instance) world().Destroy(instance);
+    return;
+  }
+  if (spawn) instance->transform()->SetPosition(spawn->position());
+  instance->transform()->SetRotation(engine::Quat{});
+
+  // A finished picture starts over: its thumbnail turns white again (its record empties when the
+  // picture starts). The instance has not started yet, so its colours are the template's.
+  const LevelBonusProperties* record = GalleryLevelBonusManager::FindRecord(IDBtn);
+  if (PictureLevelBonusBtn* picture = Picture.get(); picture && record && record->StepDone().size() >= pic.size()) {
+    picture->PieceImage = pic;
+    picture->ColorPieceImage = bonus->LevelContent.TrueColor;
+    for (const engine::Ref<engine::Image>& piece : pic)
+      if (piece) piece->color = engine::Color::White();
+  }
+  gm->_idCurrentLevelBonus.Set(bonus);
+
+  gm->HidePanelChooseColor();
+  if (ui) ui->CloseGalleyBonusLevel();
+  if (AdsIcon) AdsIcon->SetActive(false);
+  gm->isSuccessReward = true;
+}
+
+void LevelBonusBtn::Fields(engine::FieldVisitor& v) {
+  v("IDBtn", IDBtn);
+  v("levelBonus", levelBonus);
+  v("Picture", Picture);
+  v("AdsIcon", AdsIcon);
+  v("pic", pic);
+}

@@ -1,0 +1,139 @@
+// Opening a picture from the gallery: the record it is first given, the region it opens at, the
+// thumbnail, and what happens without a network.
+#include "BonusScene.h"
+
+#include "engine/assets/Template.h"
+
+namespace bonus_test {
+namespace {
+
+using Gallery = BonusScene;
+
+// The template's own true colours, which the thumbnail pieces take in order.
+std::vector<engine::Color> TemplateColours(int id) {
+  auto t = engine::Template::Read("Bonus/bonus_0" + std::to_string(id + 1));
+  EXPECT_TRUE(t);
+  std::vector<engine::Color> out;
+  if (!t) return out;
+  for (const auto& c : t->document()["objects"][0]["components"][0]["fields"]["LevelContent"]["TrueColor"])
+    out.push_back({c["r"].get<float>(), c["g"].get<float>(), c["b"].get<float>(), c["a"].get<float>()});
+  return out;
+}
+
+TEST_F(Gallery, EveryButtonHasOnePiecePerRegionOfItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  OpenGallery();
+  for (int id = 0; id < 4; ++id) {
+    SCOPED_TRACE("picture " + std::to_string(id));
+    LevelBonusBtn* b = Button(id);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->IDBtn, id);
+    const std::vector<engine::Color> colours = TemplateColours(id);
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(b->pic.size(), colours.size());
+    ASSERT_TRUE(b->Picture);
+    EXPECT_EQ(b->Picture->ColorPieceImage.size(), colours.size());
+    ASSERT_TRUE(b->AdsIcon);
+    EXPECT_TRUE(b->AdsIcon->activeSelf()) << "never opened: the badge shows";
+  }
+  Shot("gallery");
+}
+
+TEST_F(Gallery, FirstTapCreatesAndStoresAnEmptyRecordAndOpensAtRegionOne) {
+  Record().IDCurrentLevel() = 2;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  engine::Ref<engine::Object> normal(gm->IDCurrentLevel()->gameObject());
+  ASSERT_EQ(gm->IDCurrentLevel()->IDLevel, 2);
+  OpenGallery();
+  LevelBonusBtn* b = Button(1);
+  Tap(b->gameObject());
+
+  ASSERT_EQ(Record().LevelBonusProperties().size(), 1u);
+  EXPECT_EQ(Record().LevelBonusProperties()[0].Id(), 1);
+  EXPECT_TRUE(Record().LevelBonusProperties()[0].StepDone().empty());
+  const LocalData stored = Stored();
+  ASSERT_EQ(const_cast<LocalData&>(stored).LevelBonusProperties().size(), 1u) << "the new record is stored at once";
+  EXPECT_TRUE(h->LogContains("1"));
+  EXPECT_EQ(gallery->CurrentIdButton, 1);
+
+  ASSERT_TRUE(Settle([&] { return Bonus() != nullptr; }));
+  EXPECT_FALSE(b->AdsIcon->activeSelf());
+  h->Step();
+  EXPECT_FALSE(normal) << "the normal level is gone";
+  EXPECT_EQ(gm->IDCurrentLevel(), nullptr);
+  EXPECT_EQ(Bonus()->IDLevel, 1);
+  EXPECT_EQ(Bonus()->transform()->parent(), gallery->PosSpawnLevelBonus.get());
+  EXPECT_TRUE(UIManager::Ins->BackGalleyBonusLevel->activeSelf());
+  ASSERT_NO_FATAL_FAILURE(WaitReady());
+  EXPECT_EQ(Bonus()->LevelContent.ImageCard.size(), 5u);
+  EXPECT_EQ(gm->Scratch->ImageCard.get(), Bonus()->LevelContent.ImageCard[0].get());
+  EXPECT_FALSE(GalleryPanel()->activeSelf()) << "the gallery has closed";
+}
+
+TEST_F(Gallery, PictureWithTwoRegionsDoneOpensAtRegionThreeWithOneAndTwoColoured) {
+  SeedBonusRecord(0, 2);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  OpenGallery();
+  LevelBonusBtn* b = Button(0);
+  const std::vector<engine::Color> colours = TemplateColours(0);
+  ASSERT_EQ(b->pic.size(), 5u);
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_TRUE(Same(b->pic[k]->color, k < 2 ? colours[k] : engine::Color::White())) << "piece " << k + 1;
+  EXPECT_EQ(b->Picture->PieceImage.size(), 3u);
+  EXPECT_FALSE(b->AdsIcon->activeSelf()) << "opened before: no badge";
+
+  Tap(b->gameObject());
+  ASSERT_NO_FATAL_FAILURE(WaitReady());
+  EXPECT_EQ(Record().LevelBonusProperties().size(), 1u) << "no second record";
+  EXPECT_EQ(Record().LevelBonusProperties()[0].StepDone().size(), 2u);
+  LevelBonusManger* bonus = Bonus();
+  EXPECT_EQ(bonus->LevelContent.ImageCard.size(), 3u);
+  EXPECT_EQ(gm->Scratch->ImageCard.get(), Layer("Card", 3)->gameObject()) << "region 3 is being coloured";
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_TRUE(Same(Layer("Colour", k)->color, colours[size_t(k - 1)])) << "region " << k << " shows in its colour";
+  }
+  EXPECT_EQ(Layer("Colour", 3)->color.a, 0) << "region 3 not yet";
+  EXPECT_TRUE(Same(Layer("Card", 3)->color, colours[2])) << "tinted with its colour";
+}
+
+TEST_F(Gallery, FinishedPictureStartsOverWithAWhiteThumbnailAndAnEmptiedList) {
+  SeedBonusRecord(3, 5);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  OpenGallery();
+  LevelBonusBtn* b = Button(3);
+  EXPECT_TRUE(b->Picture->PieceImage.empty()) << "every piece coloured";
+  Tap(b->gameObject());
+  ASSERT_TRUE(Settle([&] { return Bonus() != nullptr; }));
+  for (const auto& piece : b->pic) EXPECT_TRUE(Same(piece->color, engine::Color::White()));
+  EXPECT_EQ(b->Picture->PieceImage.size(), 5u);
+  EXPECT_EQ(b->Picture->ColorPieceImage.size(), 5u);
+  ASSERT_NO_FATAL_FAILURE(WaitReady());
+  EXPECT_TRUE(Record().LevelBonusProperties()[0].StepDone().empty());
+  EXPECT_EQ(gm->Scratch->ImageCard.get(), Layer("Card", 1)->gameObject()) << "region 1 is prepared";
+  EXPECT_EQ(Bonus()->LevelContent.ImageCard.size(), 5u);
+}
+
+TEST_F(Gallery, WithoutANetworkATapOnlyPlaysThePressFeedback) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  engine::Ref<LevelManager> normal(gm->IDCurrentLevel());
+  OpenGallery();
+  engine::Network::Force(engine::Reachability::None);
+  LevelBonusBtn* b = Button(0);
+  device->ClearEvents();
+  h->Press(At(b->gameObject()));
+  h->StepSeconds(0.2f);
+  EXPECT_NEAR(b->transform()->localScale().x, LevelBonusBtn::kPressScale, 1e-3f);
+  EXPECT_EQ(device->Find(engine::NullAudioDevice::Kind::Play, "button_click").size(), 1u);
+  h->Release();
+  h->StepSeconds(0.3f);
+  EXPECT_NEAR(b->transform()->localScale().x, 1, 1e-3f);
+  EXPECT_EQ(Bonus(), nullptr);
+  EXPECT_TRUE(Record().LevelBonusProperties().empty());
+  EXPECT_TRUE(normal);
+  EXPECT_EQ(gm->IDCurrentLevel(), normal.get());
+  EXPECT_TRUE(GalleryPanel()->activeSelf());
+  EXPECT_TRUE(b->AdsIcon->activeSelf());
+}
+
+}  // namespace
+}  // namespace bonus_test
