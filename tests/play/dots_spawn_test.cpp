@@ -3,6 +3,7 @@
 // of the pen, all back in the pool 0.2 s of real time after the recycle event.
 #include <memory>
 
+#include "bonus/LevelBonusManger.h"
 #include "common/observer/EventDispatcher.h"
 #include "common/pool/PoolManager.h"
 #include "engine/core/Time.h"
@@ -137,6 +138,23 @@ TEST_F(Dots, AllGoBackToThePoolPointTwoSecondsOfRealTimeAfterTheEventAndAreReuse
   PressUntilFirstDot();
   h->Step(3);
   EXPECT_EQ(h->world().ObjectCount(), objects) << "dots come back from the pool";
+}
+
+// In a bonus picture the surface's current layer is the bonus region, in its true colour; its dots
+// are smaller.
+TEST_F(Dots, BonusPictureDotsTakeItsRegionsColourAndGrowFromPointFourToPointFive) {
+  auto* bonusObj = h->world().CreateObject("LevelBonus");
+  bonusObj->SetActive(false);
+  ASSERT_TRUE(gm->_idCurrentLevelBonus.Set(bonusObj->AddComponent<LevelBonusManger>()));
+  gm->_idCurrentLevel.reset();
+  const engine::Color bonusColour{0.9f, 0.4f, 0.1f, 1};
+  scratch->ImageCard->GetComponent<engine::Image>()->color = bonusColour;
+  PressUntilFirstDot();
+  Dot* d = LiveDots().back();
+  EXPECT_EQ(d->spr->color, bonusColour);
+  EXPECT_NEAR(d->spr->transform()->localScale().x, 0.4f, 0.01f);
+  h->StepSeconds(SpawnDotManager::kGrowSeconds + 0.05f);
+  EXPECT_NEAR(d->spr->transform()->localScale().x, 0.5f, 1e-4f);
 }
 
 }  // namespace
