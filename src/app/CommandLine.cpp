@@ -26,6 +26,8 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR         folder for the save file and pictures\n"
          "  --offline | --online   force the network reachability answer\n"
          "  --print-record         print the stored player record (JSON) and exit\n"
+         "  --jump-level N         once the game has started, open level N (1-based) with the\n"
+         "                         debug level jump tool, marking the levels before it completed\n"
          "  --autoplay[=N]         the automatic player plays N levels (default all), then quits;\n"
          "                         exit code 3 when the game makes no progress for 60 s\n"
          "  --seed S               seed of the automatic player and the game's random numbers\n";
@@ -100,6 +102,12 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       long long n = 0;
       if (!ParseInt(v, n) || n < 0) { error = "--seed needs a whole number of 0 or more, got '" + std::string(v) + "'"; return false; }
       seed = (unsigned long long)n;
+    } else if (a == "--jump-level") {
+      if (!value(v)) return false;
+      long long n = 0;
+      // Out-of-range numbers go through: the tool itself answers them with its warning.
+      if (!ParseInt(v, n)) { error = "--jump-level needs a whole number, got '" + std::string(v) + "'"; return false; }
+      jumpLevel = v;
     } else {
       error = "unknown option '" + std::string(a) + "'";
       return false;

@@ -19,6 +19,7 @@ struct CommandLine {
   bool autoplay = false;          // the automatic player plays
   int autoplayLevels = 0;         // levels it finishes; 0: every level
   unsigned long long seed = 1;    // the automatic player's and the game's random numbers
+  std::string jumpLevel;          // typed into the level jump tool once the game has started
 
   bool Parse(int argc, char** argv, std::string& error);
   static std::string Usage();

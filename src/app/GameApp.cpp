@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Keyboard.h"
+#include "game/GameManager.h"
 
 namespace tracetint {
 namespace {
@@ -49,6 +50,7 @@ int RunGame(const CommandLine& cl) {
   engine::QuitSignal::Install();
   if (!cl.dataDir.empty()) engine::Storage::SetFolder(cl.dataDir);
   if (cl.printRecord) return RecordPrinter::Print(stdout, stderr);
+  if (!cl.jumpLevel.empty()) GameManager::JumpLevelOnStart = cl.jumpLevel;
   if (cl.network >= 0) engine::Network::Force(cl.network ? engine::Reachability::LocalNetwork : engine::Reachability::None);
   bool headless = cl.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   if (headless && !cl.headless) engine::Log::Info("No display found: running headless");

@@ -69,7 +69,7 @@ TEST(Executable, ScreenshotEveryNFramesNamesThemByFrame) {
 
 TEST(Executable, BadFlagsPrintUsageAndExitTwo) {
   const char* bad[] = {"--frames 0", "--frames x", "--bogus", "--window 10x10", "--screenshot-every 3",
-                       "--scene ../etc", "--screenshot"};
+                       "--scene ../etc", "--screenshot", "--jump-level x", "--jump-level"};
   for (const char* args : bad) {
     RunResult r = Tracetint(args);
     EXPECT_EQ(r.code, 2) << args;
@@ -79,6 +79,20 @@ TEST(Executable, BadFlagsPrintUsageAndExitTwo) {
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--frames", "--screenshot-dir", "--window", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+// The level jump tool from the command line: once the loading screen has gone, level 3 opens and
+// the two before it are stored as completed.
+TEST(Executable, JumpLevelOpensTheTypedLevelOnceTheGameHasStarted) {
+  std::string dir = Temp("jump");
+  std::filesystem::remove_all(dir);
+  RunResult run = Tracetint("--headless --frames 300 --data-dir " + dir + " --jump-level 3");
+  ASSERT_EQ(run.code, 0) << run.output;
+  RunResult record = Tracetint("--print-record --data-dir " + dir);
+  ASSERT_EQ(record.code, 0) << record.output;
+  EXPECT_NE(record.output.find("\"_idcurrentLevel\": 2,"), std::string::npos) << record.output;
+  EXPECT_NE(record.output.find("\"_idnameLevelHadPlayed\": [\n        0,\n        1\n    ]"), std::string::npos)
+      << record.output;
 }
 
 TEST(Executable, UnwritableScreenshotIsAFailureNotASuccess) {

@@ -1,0 +1,163 @@
+// The debug panel of the real game scene, driven as a tester would: F2, a typed level number, the
+// buttons; and the level number handed over from the command line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataStatusGame.h"
+#include "data/LocalData.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Keyboard.h"
+#include "engine/ui/Text.h"
+#include "game/DataLevel.h"
+#include "game/GameManager.h"
+
+namespace {
+
+class DebugPanelScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    storage_ = std::filesystem::temp_directory_path() / ("tracetint-debug-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    Forget();
+    engine::AudioDevice::UseNull();
+    engine::Log::Clear();
+  }
+  void TearDown() override {
+    GameManager::JumpLevelOnStart.clear();
+    h.reset();
+    Forget();
+    engine::SpriteCache::Clear();
+    std::filesystem::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+  static void Forget() {
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    DataLevel::ins.reset();
+  }
+
+  // The game as it is once the loading screen has gone and level `id` is on screen.
+  void LaunchUntilLevel(int id) {
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    ASSERT_TRUE(StepUntilLevel(id)) << "level on screen: " << LevelOnScreen() << DumpLog();
+  }
+  // Levels load on a worker thread: frames wait for it in wall-clock time too.
+  bool StepUntilLevel(int id) {
+    auto& loader = h->world().GetSystem<engine::AssetLoader>();
+    auto done = [&] { return LevelOnScreen() == id && GameManager::Ins && GameManager::Ins->IsGameStart; };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->Step();
+    }
+    return done();
+  }
+  static int LevelOnScreen() {
+    GameManager* gm = GameManager::Ins.get();
+    LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
+    return level ? level->IDLevel : -1;
+  }
+  static std::string DumpLog() {
+    std::string out;
+    for (const auto& l : engine::Log::Lines()) out += "\n" + l.text;
+    return out;
+  }
+  static LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+  engine::Object* Panel() const { return h->Find("DebugPanel"); }
+  void PressF2() {
+    h->input().KeyDown(engine::KeyCode::F2);
+    h->Step();
+  }
+  void TapOn(const char* name) {
+    engine::Object* o = h->Find(name);
+    ASSERT_TRUE(o) << name;
+    h->Tap(h->worldToScreen(o->transform()->position()));
+    h->Step();
+  }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  std::filesystem::path storage_;
+  std::string savedAssets_;
+};
+
+TEST_F(DebugPanelScene, F2ShowsThePanelWhoseToolJumpsToTheTypedLevelAndSwitchesAutomaticFilling) {
+  LaunchUntilLevel(0);
+  ASSERT_TRUE(Panel());
+  EXPECT_FALSE(Panel()->activeSelf()) << "hidden until asked for";
+  PressF2();
+  ASSERT_TRUE(Panel()->activeSelf());
+
+  TapOn("InputLevel");
+  h->world().GetSystem<engine::Keyboard>().Type("3");
+  h->Step();
+  EXPECT_EQ(GameManager::Ins->inputField->text, "3");
+  auto& render = h->world().GetSystem<engine::RenderSystem>();
+  render.RenderFrame();
+  EXPECT_TRUE(render.SaveScreenshot(TRACETINT_BINARY_DIR "/debug_panel.png"));
+
+  TapOn("ChangeLevelBtn");
+  ASSERT_TRUE(StepUntilLevel(2));
+  EXPECT_EQ(Record().IDCurrentLevel(), 2);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(GameManager::Ins->inputField->text, "");
+
+  auto* label = h->Find("AutoFillBtn")->transform()->children().front()->gameObject()->GetComponent<engine::Text>();
+  ASSERT_TRUE(label);
+  TapOn("AutoFillBtn");
+  EXPECT_TRUE(GameManager::Ins->IsAutoPenFillColor);
+  EXPECT_EQ(label->text, "Auto fill: on");
+  TapOn("AutoFillBtn");
+  EXPECT_FALSE(GameManager::Ins->IsAutoPenFillColor);
+  EXPECT_EQ(label->text, "Auto fill: off");
+
+  PressF2();
+  EXPECT_FALSE(Panel()->activeSelf());
+}
+
+TEST_F(DebugPanelScene, ReloadStartsTheSceneAgainFromTheStoredLevel) {
+  LaunchUntilLevel(0);
+  PressF2();
+  GameManager* before = GameManager::Ins.get();
+  TapOn("ReloadBtn");
+  h->Step();
+  ASSERT_TRUE(GameManager::Ins);
+  EXPECT_NE(GameManager::Ins.get(), before);
+  EXPECT_EQ(h->world().activeScene().name, "SampleScene");
+  ASSERT_TRUE(StepUntilLevel(0));
+  EXPECT_FALSE(Panel()->activeSelf()) << "the reloaded scene starts with the panel hidden";
+}
+
+// The command line's --jump-level hands its number over before the scene loads.
+TEST_F(DebugPanelScene, ALevelNumberGivenBeforeTheStartIsJumpedToOnceTheGameHasStarted) {
+  GameManager::JumpLevelOnStart = "4";
+  LaunchUntilLevel(3);
+  EXPECT_TRUE(GameManager::JumpLevelOnStart.empty()) << "used once";
+  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_TRUE(engine::Log::Contains("sdsd"));
+}
+
+}  // namespace
