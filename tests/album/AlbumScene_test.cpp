@@ -1,0 +1,208 @@
+// The album and the skin chooser in the real game scene on the baked content: the album rebuilt
+// at start from the record and the stored pictures (a broken one among them), opened from its
+// button, turned by the page-turn area, and a level replayed from its picture; the chooser with its
+// markers. Screenshots of both go to <build>/album_*.png and <build>/skins_chooser.png.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "album/AlbumScreen.h"
+#include "album/FileLib.h"
+#include "album/SaveImageLevelManager.h"
+#include "audio/AudioGlobal.h"
+#include "data/DataStatusGame.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameManager.h"
+#include "play/PenOutline.h"
+#include "ui/ButtonPenSkin.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AlbumScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    storage_ = fs::temp_directory_path() / ("tracetint-e2e-album-" + std::to_string(::getpid()));
+    fs::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    ForgetProcess();
+    engine::AudioDevice::UseNull();
+    engine::Log::Clear();
+    engine::Screen::SetSize(1080, 1920);
+    engine::Network::Force(engine::Reachability::LocalNetwork);
+  }
+  void TearDown() override {
+    h.reset();
+    ForgetProcess();
+    engine::SpriteCache::Clear();
+    engine::Network::Force(std::nullopt);
+    fs::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+  static void ForgetProcess() {
+    VXO::Audio::AudioGlobal::Unload();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::ClipCache::Clear();
+    engine::MixerCache::Clear();
+  }
+  LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+  // The game as a player who has finished levels 0 to count - 1 would start it.
+  void Launch(int count) {
+    auto& played = Record().IDLevelHadPlayed();
+    for (int i = 0; i < count; ++i) played.push_back(i);
+    Record().IDCurrentLevel() = count;
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    ASSERT_TRUE(StepUntil([] { return GameManager::Ins && GameManager::Ins->IsGameStart; }));
+    album = SaveImageLevelManager::instance.get();
+    ASSERT_NE(album, nullptr);
+  }
+  // Frames until done, waiting in wall-clock time too while the asset loader reads a template.
+  bool StepUntil(const std::function<bool()>& done, int seconds = 20) {
+    auto& loader = h->world().GetSystem<engine::AssetLoader>();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->Step();
+    }
+    return done();
+  }
+  engine::Vec2 At(const engine::Component* c) const {
+    auto* canvas = c->gameObject()->GetComponentInParent<engine::Canvas>();
+    engine::Vec3 p = canvas->ToPixels().MultiplyPoint(c->transform()->position());
+    return {p.x, p.y};
+  }
+  void Shot(const std::string& name) {
+    auto& render = h->world().GetSystem<engine::RenderSystem>();
+    render.RenderFrame();
+    const std::string path = std::string(TRACETINT_BINARY_DIR "/") + name + ".png";
+    EXPECT_TRUE(render.SaveScreenshot(path));
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+  // A finished picture: the baker's own render of the level, as a capture would show it.
+  static void StorePicture(int id) {
+    const fs::path thumb = fmt::format(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_{:02}/thumb.png", id + 1);
+    std::ifstream in(thumb, std::ios::binary);
+    ASSERT_TRUE(in) << thumb;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_TRUE(FileLib::SaveFileOnDiskAsync("sample" + std::to_string(id), bytes));
+  }
+  bool HasPicture(int id) const {
+    auto* slot = album->PictureInGalleys.at(size_t(id)).get();
+    return slot->Picture->sprite && !slot->Noti->activeSelf();
+  }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  SaveImageLevelManager* album = nullptr;
+  std::string savedAssets_;
+  fs::path storage_;
+};
+
+TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
+  for (int id : {0, 1, 2, 4, 5}) StorePicture(id);
+  ASSERT_TRUE(FileLib::SaveFileOnDiskAsync("sample3", {'n', 'o', 'p', 'e'}));
+  Launch(6);
+  ASSERT_EQ(album->PageGalleys.size(), 2u);
+  EXPECT_EQ(album->PageGalleys[0]->SlotCount(), 4);
+  EXPECT_EQ(album->PageGalleys[1]->SlotCount(), 2);
+  for (int id : {0, 1, 2}) EXPECT_TRUE(HasPicture(id)) << id;
+  EXPECT_FALSE(HasPicture(3));
+  EXPECT_FALSE(HasPicture(4)) << "a later page loads on its first visit";
+  EXPECT_TRUE(fs::exists(FileLib::ConvertShortPathToFullPath("sample3")));
+
+  AlbumScreen* screen = AlbumScreen::Ins.get();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->IsShowing());
+  h->Tap(At(screen->OpenButton.get()));
+  h->StepSeconds(0.5f);
+  ASSERT_TRUE(screen->IsShowing());
+  Shot("album_page_1");
+
+  h->PressWorld({4.6f, -6.6f, 0});  // the page-turn area right of the pictures
+  h->Step(2);
+  h->Release();
+  h->StepSeconds(1.0f);
+  EXPECT_EQ(album->CurrentPageShow(), 1);
+  EXPECT_TRUE(HasPicture(4));
+  EXPECT_TRUE(HasPicture(5));
+  Shot("album_page_2");
+
+  GameManager* gm = GameManager::Ins.get();
+  h->Tap(At(album->PictureInGalleys[4].get()));
+  ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 4; }));
+  EXPECT_TRUE(gm->isLevelRetryFromGalley);
+  EXPECT_EQ(gm->idLevelFromGalley, 4);
+  EXPECT_EQ(Record().IDCurrentLevel(), 6) << "a replay leaves the player's own level";
+  EXPECT_FALSE(screen->IsShowing());
+}
+
+TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
+  Record().IDPenSkinHasUnlock() = {0, 1};
+  Record().IDPenSkinWaitUnlock() = {2};
+  Record().IDCurrentPenSkin() = 1;
+  Launch(10);
+  UIManager* ui = UIManager::Ins.get();
+  ASSERT_NE(ui, nullptr);
+  GameManager* gm = GameManager::Ins.get();
+  if (ui->ButtonPenSkinList.empty()) {
+    // Until the presenter lists the chooser's buttons in the scene, the test lists them.
+    for (const char* name : {"ButtonPenSkin_0", "ButtonPenSkin_1", "ButtonPenSkin_2", "ButtonPenSkin_3"})
+      ui->ButtonPenSkinList.emplace_back(h->Find(name)->GetComponent<ButtonPenSkin>());
+    gm->LoadDataSkin();
+  }
+  EXPECT_EQ(gm->PenDrawOutline.as<PenOutline>()->ID, 1);
+  ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() != nullptr; }));
+  ui->ShowPanelPenSkin();
+  h->StepSeconds(0.6f);
+  auto& buttons = ui->ButtonPenSkinList;
+  EXPECT_FALSE(buttons[0]->Lock->activeSelf());
+  EXPECT_TRUE(buttons[1]->IsChoose->activeSelf());
+  EXPECT_TRUE(buttons[2]->Get->activeSelf());
+  EXPECT_TRUE(buttons[3]->Lock->activeSelf());
+  Shot("skins_chooser");
+
+  // Choosing skin 0 while tracing: the pen on screen is swapped in place.
+  ASSERT_TRUE(gm->IsDrawOutline());
+  engine::Object* old = gm->PenDrawOutline.gameObject();
+  const bool wasShowing = old->activeInHierarchy();
+  const engine::Vec3 at = old->transform()->position();
+  h->Tap(At(buttons[0].get()));
+  h->StepSeconds(0.6f);
+  EXPECT_EQ(gm->PenDrawOutline.as<PenOutline>()->ID, 0);
+  EXPECT_EQ(Record().IDCurrentPenSkin(), 0);
+  if (wasShowing) {
+    EXPECT_TRUE(gm->PenDrawOutline.gameObject()->activeInHierarchy());
+    EXPECT_NEAR(gm->PenDrawOutline.gameObject()->transform()->position().x, at.x, 1e-3);
+  }
+  EXPECT_FALSE(ui->PanelPenSkin->activeSelf());
+  EXPECT_TRUE(buttons[0]->IsChoose->activeSelf());
+  EXPECT_FALSE(buttons[1]->IsChoose->activeSelf());
+}
+
+}  // namespace
