@@ -2,8 +2,8 @@
 // a child plays it: a finger held on the drawing area traces every outline, the fill stage opens,
 // the true colour is tapped on the palette, and rubbing the fill pen over the first region
 // uncovers it. The sounds of those actions reach the null audio device in order. Screenshots of
-// the first press, the middle of the outline and the middle of the fill are written to
-// <build>/play_stage_*.png.
+// the first press, the middle of the outline, the fill stage and the middle of the fill are
+// written to <build>/play_stage_*.png.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,6 +30,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
@@ -40,8 +43,10 @@
 #include "play/EraseProgress.h"
 #include "play/LevelManager.h"
 #include "play/PenControl.h"
+#include "play/PenOutline.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
+#include "play/TrackingPressPen.h"
 #include "ui/ButtonChooseColor.h"
 
 namespace {
@@ -210,6 +215,7 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
   EXPECT_EQ(card->followTrans.get(), gm->PenFillColor.get());
   ASSERT_FALSE(level->LevelContent.TrueColor.empty());
   h->StepSeconds(0.6f);  // the palette rises
+  Shot("fill_stage");
 
   // A colour is chosen before each fill step: the child taps the button showing the true colour.
   const engine::Color truth =
@@ -218,7 +224,10 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
   for (const auto& ref : gm->ButtonColors)
     if (auto* b = ref.as<ButtonChooseColor>(); b && b->color == truth) choice = b;
   ASSERT_TRUE(choice) << "no palette button offers the step's true colour";
-  h->Tap(h->worldToScreen(choice->transform()->position()));
+  const engine::Vec2 onScreen = h->worldToScreen(choice->transform()->position());
+  ASSERT_TRUE(onScreen.x > 0 && onScreen.x < 1080 && onScreen.y > 0 && onScreen.y < 1920)
+      << "the palette button is off the screen, at " << onScreen.x << ", " << onScreen.y;
+  h->Tap(onScreen);
   ASSERT_TRUE(h->StepUntil([&] { return gm->CanFillColor; }, 2)) << "filling never allowed after the choice";
   engine::Transform* fillPen = gm->PenFillColor.get();
   ASSERT_TRUE(fillPen);
@@ -284,6 +293,68 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
 
   for (const char* bad : {"not found", "is missing", "cannot be read", "ScratchCard is null"})
     EXPECT_FALSE(engine::Log::Contains(bad)) << bad;
+}
+
+// Every skin's pens are put together the same way, so a skin chosen later plays like the first:
+// art on every part, nothing on a pen that would catch the press meant for the drawing area, and
+// the fill pen's tinted parts where the palette and the skin buttons look for them.
+TEST_F(PlayStage, EverySkinsPensAreWiredLikeTheFirst) {
+  ASSERT_TRUE(h->LoadScene("SampleScene"));
+  h->Step();
+  GameManager* gm = GameManager::Ins.get();
+  ASSERT_TRUE(gm);
+  ASSERT_EQ(gm->SkinPenOutline.size(), 4u);
+  ASSERT_EQ(gm->SkinPenFillColor.size(), 4u);
+  auto images = [](engine::Object* o) { return o->GetComponentsInChildren<engine::Image>(true); };
+  auto drawnOnly = [&](engine::Object* o) {
+    for (engine::Image* img : images(o)) {
+      EXPECT_TRUE(img->sprite) << img->gameObject()->name() << " under " << o->name() << " has no art";
+      EXPECT_FALSE(img->raycastTarget) << img->gameObject()->name() << " under " << o->name() << " catches presses";
+    }
+  };
+  for (int32_t skin = 0; skin < 4; ++skin) {
+    SCOPED_TRACE("skin " + std::to_string(skin));
+    auto* outline = gm->SkinPenOutline[size_t(skin)].as<PenOutline>();
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(outline->ID, skin);
+    EXPECT_EQ(images(outline->gameObject()).size(), 1u);
+    drawnOnly(outline->gameObject());
+
+    engine::Transform* fill = gm->SkinPenFillColor[size_t(skin)].get();
+    ASSERT_TRUE(fill);
+    auto* control = fill->gameObject()->GetComponent<PenControl>();
+    auto* body = fill->gameObject()->GetComponent<engine::Rigidbody2D>();
+    ASSERT_TRUE(control && body);
+    EXPECT_EQ(control->ID, skin);
+    EXPECT_EQ(body->bodyType(), engine::RigidbodyType2D::Dynamic);
+    EXPECT_EQ(body->gravityScale(), 0);
+    EXPECT_TRUE(body->fixedRotation()) << "contacts must not spin the pen";
+    EXPECT_TRUE(fill->gameObject()->GetComponent<engine::Collider2D>()) << "region edges would not stop the pen";
+    const auto parts = images(fill->gameObject());
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(control->Color1.get(), parts[2]) << "the tip is the third part";
+    EXPECT_EQ(control->Color2.get(), parts[5]) << "the cap is the sixth part";
+    for (engine::Image* tinted : {parts[2], parts[5]}) EXPECT_EQ(tinted->color, engine::Color::White());
+    drawnOnly(fill->gameObject());
+  }
+  EXPECT_EQ(gm->PenDrawOutline.gameObject(), gm->SkinPenOutline[0].gameObject()) << "skin 0 is in use at first";
+  EXPECT_EQ(gm->PenFillColor.get(), gm->SkinPenFillColor[0].get());
+
+  for (const auto& marker : {gm->StartDrawLine, gm->EndDrawLine}) {
+    ASSERT_TRUE(marker);
+    drawnOnly(marker->gameObject());
+  }
+  auto areas = h->world().FindObjectsOfType<TrackingPressPen>(true);
+  ASSERT_EQ(areas.size(), 1u);
+  auto* area = areas[0]->GetComponent<engine::Image>();
+  ASSERT_TRUE(area && area->raycastTarget && areas[0]->GetComponent<engine::PointerEventRelay>());
+  for (engine::ParticleSystem* fw : {gm->Firework1.get(), gm->Firework2.get()}) {
+    ASSERT_TRUE(fw);
+    EXPECT_FALSE(fw->IsAlive()) << "fireworks wait for a finished level";
+    EXPECT_TRUE(fw->sprite);
+  }
+  EXPECT_GT(gm->WidthLineRender, 0);
+  EXPECT_GT(gm->BrushPenFillColorScale, gm->BrushDrawPenScale) << "rubbing a region takes a broader brush";
 }
 
 }  // namespace
