@@ -158,13 +158,15 @@ class BonusScene : public ::testing::Test {
     h->Step();
   }
 
+  // Through the gallery button of the game's controls.
   void OpenGallery() {
-    UIManager::Ins->ShowGalleyBonusLevel();
+    Tap(UIManager::Ins->GalleyBonusBtn.get());
     h->StepSeconds(0.6f);
+    ASSERT_TRUE(GalleryPanel()->activeSelf()) << "the gallery opens";
   }
   // Opens picture `id` from the gallery and waits until its first region is ready.
   void OpenPicture(int id) {
-    OpenGallery();
+    ASSERT_NO_FATAL_FAILURE(OpenGallery());
     Tap(Button(id)->gameObject());
     ASSERT_TRUE(Settle([&] { return Bonus() != nullptr; })) << "picture " << id << " opens";
     WaitReady();

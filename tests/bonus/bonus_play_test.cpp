@@ -61,7 +61,12 @@ TEST_F(BonusPlay, PressStopsTheHintWhichLeavesTheListUnlessItIsTheLast) {
   float peak = 0;
   for (int f = 0; f < 60; ++f, h->Step()) peak = std::max(peak, hint->color.a);
   EXPECT_GT(peak, 0.9f) << "the hint pulses";
-  ControllerSeams::Get().StopBonusHintFillColor();  // the fill pen's press
+  // The child presses the fill pen.
+  h->Press(At(gm->PenFillColor->gameObject()));
+  h->Step(2);
+  EXPECT_TRUE(gm->HadPenfillColorPress);
+  h->Release();
+  h->Step();
   EXPECT_FALSE(hint->gameObject()->activeSelf());
   EXPECT_EQ(bonus->FillTutorial.size(), 1u);
   EXPECT_FALSE(ControllerSeams::Get().IsBonusFirstFillHintShowing());
@@ -70,7 +75,7 @@ TEST_F(BonusPlay, PressStopsTheHintWhichLeavesTheListUnlessItIsTheLast) {
   ASSERT_NO_FATAL_FAILURE(WaitReady());
   engine::Ref<engine::Image> last = bonus->FillTutorial[0];
   EXPECT_TRUE(last->gameObject()->activeSelf());
-  ControllerSeams::Get().StopBonusHintFillColor();
+  ControllerSeams::Get().StopBonusHintFillColor();  // what the pen's press calls
   EXPECT_FALSE(last->gameObject()->activeSelf());
   ASSERT_EQ(bonus->FillTutorial.size(), 1u) << "the last hint stays in the list";
   EXPECT_EQ(bonus->FillTutorial[0], last);
@@ -175,7 +180,7 @@ TEST_F(BonusPlay, BackLeavesForTheNormalLevelAndARestartContinuesWhereItWasLeft)
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_EQ(Record().LevelBonusProperties().size(), 1u);
   EXPECT_EQ(Record().LevelBonusProperties()[0].StepDone().size(), 2u);
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   LevelBonusBtn* b = Button(0);
   EXPECT_EQ(b->Picture->PieceImage.size(), 3u) << "two pieces coloured";
   EXPECT_FALSE(b->pic[1]->color == engine::Color::White());
@@ -189,7 +194,7 @@ TEST_F(BonusPlay, BackLeavesForTheNormalLevelAndARestartContinuesWhereItWasLeft)
 
 TEST_F(BonusPlay, PictureOpenedWithoutARecordStartsOneAndSaysSo) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   // Entered past the gallery's record keeping: the level is spawned straight from its button.
   LevelBonusBtn* b = Button(2);
   b->SpawnLevelBonus(b->levelBonus);

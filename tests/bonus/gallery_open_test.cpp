@@ -22,7 +22,7 @@ std::vector<engine::Color> TemplateColours(int id) {
 
 TEST_F(Gallery, EveryButtonHasOnePiecePerRegionOfItsPicture) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   for (int id = 0; id < 4; ++id) {
     SCOPED_TRACE("picture " + std::to_string(id));
     LevelBonusBtn* b = Button(id);
@@ -39,12 +39,26 @@ TEST_F(Gallery, EveryButtonHasOnePiecePerRegionOfItsPicture) {
   Shot("gallery");
 }
 
+TEST_F(Gallery, ClosesWithItsOwnButtonAndBlocksTapsWhileClosed) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  engine::Object* blocker = UIManager::Ins->BlockTouchGalleyBonus.get();
+  EXPECT_TRUE(blocker->activeSelf());
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
+  EXPECT_FALSE(blocker->activeSelf());
+  Tap(h->Find("CloseGalleyBonus"));
+  EXPECT_TRUE(blocker->activeSelf()) << "closing: the buttons no longer answer";
+  h->StepSeconds(0.6f);
+  EXPECT_FALSE(GalleryPanel()->activeSelf());
+  EXPECT_EQ(Bonus(), nullptr);
+  EXPECT_TRUE(gm->IDCurrentLevel());
+}
+
 TEST_F(Gallery, FirstTapCreatesAndStoresAnEmptyRecordAndOpensAtRegionOne) {
   Record().IDCurrentLevel() = 2;
   ASSERT_NO_FATAL_FAILURE(Launch());
   engine::Ref<engine::Object> normal(gm->IDCurrentLevel()->gameObject());
   ASSERT_EQ(gm->IDCurrentLevel()->IDLevel, 2);
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   LevelBonusBtn* b = Button(1);
   Tap(b->gameObject());
 
@@ -73,7 +87,7 @@ TEST_F(Gallery, FirstTapCreatesAndStoresAnEmptyRecordAndOpensAtRegionOne) {
 TEST_F(Gallery, PictureWithTwoRegionsDoneOpensAtRegionThreeWithOneAndTwoColoured) {
   SeedBonusRecord(0, 2);
   ASSERT_NO_FATAL_FAILURE(Launch());
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   LevelBonusBtn* b = Button(0);
   const std::vector<engine::Color> colours = TemplateColours(0);
   ASSERT_EQ(b->pic.size(), 5u);
@@ -99,7 +113,7 @@ TEST_F(Gallery, PictureWithTwoRegionsDoneOpensAtRegionThreeWithOneAndTwoColoured
 TEST_F(Gallery, FinishedPictureStartsOverWithAWhiteThumbnailAndAnEmptiedList) {
   SeedBonusRecord(3, 5);
   ASSERT_NO_FATAL_FAILURE(Launch());
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   LevelBonusBtn* b = Button(3);
   EXPECT_TRUE(b->Picture->PieceImage.empty()) << "every piece coloured";
   Tap(b->gameObject());
@@ -116,7 +130,7 @@ TEST_F(Gallery, FinishedPictureStartsOverWithAWhiteThumbnailAndAnEmptiedList) {
 TEST_F(Gallery, WithoutANetworkATapOnlyPlaysThePressFeedback) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   engine::Ref<LevelManager> normal(gm->IDCurrentLevel());
-  OpenGallery();
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
   engine::Network::Force(engine::Reachability::None);
   LevelBonusBtn* b = Button(0);
   device->ClearEvents();
