@@ -41,13 +41,15 @@ void SetAlpha(PageGalley* page, float alpha) {
 }
 
 // Fades a page's group and then runs done; without a group, done runs at once.
-void FadePage(PageGalley* page, float to, float seconds, std::function<void()> done) {
+engine::Tween FadePage(PageGalley* page, float to, float seconds, std::function<void()> done) {
   engine::CanvasGroup* g = page ? page->Group() : nullptr;
   if (!g) {
     done();
-    return;
+    return {};
   }
-  TweenManager::TweenChangeAlphaGroup(g, to, seconds).OnComplete(std::move(done));
+  engine::Tween fade = TweenManager::TweenChangeAlphaGroup(g, to, seconds);
+  fade.OnComplete(std::move(done));
+  return fade;
 }
 
 }  // namespace
@@ -137,6 +139,7 @@ void SaveImageLevelManager::ClearAlbum() {
   PictureInGalleys.clear();
   CurrentIDPictureLoaded = 0;
   currentPageShow = 0;
+  turn_ = {};
 }
 
 void SaveImageLevelManager::LoadGalleyTypeAlbumFirstTime() {
@@ -242,18 +245,18 @@ void SaveImageLevelManager::NextPage() {
   const int32_t from = currentPageShow;
   PageGalley* current = Page(from);
   PageGalley* next = Page(from + 1);
-  if (!current || !next) return;
+  if (!current || !next || turn_.IsActive()) return;
   SetActive(RightBtn.get(), int32_t(PageGalleys.size()) - 1 - from >= 2);
   SetActive(LeftBtn.get(), true);
   engine::Ref<SaveImageLevelManager> self(this);
   engine::Ref<PageGalley> out(current), in(next);
-  FadePage(current, 0, kFadeOut, [self, out, in] {
+  turn_ = FadePage(current, 0, kFadeOut, [self, out, in] {
     if (!self || !in) return;
     SetActive(out ? out->gameObject() : nullptr, false);
     SetAlpha(in.get(), 0);
     if (in->IsloadedPicture) {
       in->gameObject()->SetActive(true);
-      FadePage(in.get(), 1, kFadeIn, [self] {
+      self->turn_ = FadePage(in.get(), 1, kFadeIn, [self] {
         if (self) ++self->currentPageShow;
       });
       return;
@@ -268,7 +271,7 @@ void SaveImageLevelManager::NextPage() {
       ++self->CurrentIDPictureLoaded;
     }
     in->gameObject()->SetActive(true);
-    FadePage(in.get(), 1, kFadeInFirstVisit, [self, in] {
+    self->turn_ = FadePage(in.get(), 1, kFadeInFirstVisit, [self, in] {
       if (!self) return;
       if (in) in->IsloadedPicture = true;
       ++self->currentPageShow;
@@ -280,17 +283,17 @@ void SaveImageLevelManager::PreviousPage() {
   const int32_t from = currentPageShow;
   PageGalley* current = Page(from);
   PageGalley* previous = Page(from - 1);
-  if (!current || !previous) return;
+  if (!current || !previous || turn_.IsActive()) return;
   SetActive(LeftBtn.get(), from != 1);
   SetActive(RightBtn.get(), true);
   engine::Ref<SaveImageLevelManager> self(this);
   engine::Ref<PageGalley> out(current), in(previous);
-  FadePage(current, 0, kFadeOut, [self, out, in] {
+  turn_ = FadePage(current, 0, kFadeOut, [self, out, in] {
     if (!self || !in) return;
     SetActive(out ? out->gameObject() : nullptr, false);
     SetAlpha(in.get(), 0);
     in->gameObject()->SetActive(true);
-    FadePage(in.get(), 1, kFadeIn, [self] {
+    self->turn_ = FadePage(in.get(), 1, kFadeIn, [self] {
       if (self) --self->currentPageShow;
     });
   });
@@ -322,7 +325,9 @@ engine::Routine SaveImageLevelManager::CapturePicture(int32_t id) {
   auto* render = world().FindSystem<engine::RenderSystem>();
   engine::PixelImage shot = render ? render->Capture() : engine::PixelImage{};
   std::shared_ptr<engine::Sprite> sprite;
-  if (shot.empty()) {
+  if (!render) {
+    engine::Log::Infof("Album: nothing is drawn, so the picture of level {} is not captured", id);
+  } else if (shot.empty()) {
     engine::Log::Warningf("Album: no frame to capture; the picture of level {} is not stored", id);
   } else {
     const std::vector<uint8_t> png = engine::Png::Encode(shot);

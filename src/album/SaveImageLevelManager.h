@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "album/PageGalley.h"
@@ -64,8 +65,11 @@ class SaveImageLevelManager : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
   void CamCapture(int32_t IDlevel);
+  // One page on; nothing on the last page. A turn asked for while another is still fading is
+  // ignored: two quick taps would otherwise count two pages while showing one.
   void NextPage();
   void PreviousPage();
+  bool IsTurning() const { return turn_.IsActive(); }
   void LoadGalleyTypeAlbumFirstTime();
   void SpawnPageGalleyFirstTime(int32_t numberOfPage, int32_t excesspart);
   void LoadPictureTypeAlbumFirstTime();
@@ -97,4 +101,5 @@ class SaveImageLevelManager : public engine::Component {
   void ClearAlbum();
   void ConnectSeams();
   PageGalley* Page(int32_t i) const;
+  engine::Tween turn_;  // the fade of the turn under way
 };

@@ -88,6 +88,33 @@ TEST_F(AlbumBrowse, ThePageOnShowChangesOnlyWhenTheLastFadeEnds) {
   EXPECT_EQ(album->CurrentPageShow(), 1);
 }
 
+// Two quick taps count one page: the second turn comes while the first one's fades run.
+TEST_F(AlbumBrowse, ATurnAskedForDuringATurnIsIgnored) {
+  Played(12);
+  Start();
+  album->NextPage();
+  h->StepSeconds(0.1f);
+  album->NextPage();
+  h->StepSeconds(1.0f);
+  EXPECT_EQ(album->CurrentPageShow(), 1);
+  EXPECT_TRUE(album->PageGalleys[1]->gameObject()->activeSelf());
+  EXPECT_FALSE(album->PageGalleys[2]->gameObject()->activeSelf());
+  Turn(false);
+  EXPECT_EQ(album->CurrentPageShow(), 0);
+  EXPECT_TRUE(album->PageGalleys[0]->gameObject()->activeSelf());
+}
+
+TEST_F(AlbumBrowse, ATurnCutShortByStoppedTweensLeavesTheNextTurnFree) {
+  Played(8);
+  Start();
+  album->NextPage();
+  h->StepSeconds(0.1f);
+  engine::Tween::KillAll();  // a level change stops every tween
+  EXPECT_FALSE(album->IsTurning());
+  Turn(true);
+  EXPECT_EQ(album->CurrentPageShow(), 1);
+}
+
 // The turn is decided by where the press began, in world x of the main camera.
 TEST_F(AlbumBrowse, TheSwipeAreaTurnsByWhereThePressBegan) {
   struct Case {
