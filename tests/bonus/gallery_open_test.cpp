@@ -127,6 +127,24 @@ TEST_F(Gallery, FinishedPictureStartsOverWithAWhiteThumbnailAndAnEmptiedList) {
   EXPECT_EQ(Bonus()->LevelContent.ImageCard.size(), 5u);
 }
 
+TEST_F(Gallery, APictureThatCannotBeLoadedLeavesTheLevelAndTheGalleryAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  engine::Ref<LevelManager> normal(gm->IDCurrentLevel());
+  ASSERT_NO_FATAL_FAILURE(OpenGallery());
+  LevelBonusBtn* b = Button(2);
+  b->levelBonus = engine::AssetReference("Bonus/bonus_missing");
+  Tap(b->gameObject());
+  auto& loader = h->world().GetSystem<engine::AssetLoader>();
+  ASSERT_TRUE(Settle([&] { return loader.pending() == 0; }));
+  h->StepSeconds(0.6f);
+  EXPECT_EQ(Bonus(), nullptr);
+  EXPECT_TRUE(normal);
+  EXPECT_EQ(gm->IDCurrentLevel(), normal.get());
+  EXPECT_TRUE(GalleryPanel()->activeSelf()) << "the gallery stays open";
+  EXPECT_TRUE(h->LogContains("bonus picture 2 could not be loaded"));
+  EXPECT_EQ(Record().LevelBonusProperties().size(), 1u) << "the picture counts as opened";
+}
+
 TEST_F(Gallery, WithoutANetworkATapOnlyPlaysThePressFeedback) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   engine::Ref<LevelManager> normal(gm->IDCurrentLevel());
