@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/observer/EventDispatcher.h"
+#include "data/DataStatusGame.h"
 #include "engine/core/Time.h"
 #include "game/EventManager.h"
 #include "palette_fixture.h"
@@ -140,6 +141,26 @@ TEST_F(Palette, RewardColourIsChosenOnlyWithANetworkAndIsRemembered) {
   gm->isSuccessReward = true;
   EventManager::Ins->Raise(EventManager::Ins->OnADRewardHidden);
   EXPECT_FALSE(gm->isSuccessReward) << "a placement closed without its reward clears the flag";
+}
+
+// Once two levels have been played a choice also announces a full-screen placement, which is
+// counted in the record.
+TEST_F(Palette, ChoiceCountsAFullScreenPlacementOnceTwoLevelsWerePlayed) {
+  h->world().CreateObject("EventManager")->AddComponent<EventManager>();
+  LocalData& record = DataStatusGame::Instance()->LocalData();
+  for (int played : {1, 2}) {
+    SCOPED_TRACE(played);
+    record.IDLevelHadPlayed().assign(size_t(played), 0);
+    const int32_t before = record.Total_interShow();
+    StartLevel(2);
+    ShowPalette();
+    Tap(ButtonWith(StepColor()));
+    EXPECT_TRUE(label->gameObject()->activeSelf()) << "the colour is chosen either way";
+    EXPECT_EQ(record.Total_interShow(), before + (played > 1 ? 1 : 0));
+    label->gameObject()->SetActive(false);
+    engine::Destroy(levelObj);
+    h->Step();
+  }
 }
 
 }  // namespace
