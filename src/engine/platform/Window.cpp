@@ -66,6 +66,30 @@ Vec2 Window::ToGamePixels(float windowX, float windowY) const {
   return {px, float(area_.height) - py};
 }
 
+bool Window::SetIcon(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                       SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Warningf("Window icon could not be made: {}", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, s);  // SDL copies the pixels
+  SDL_FreeSurface(s);
+  return true;
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::ToggleFullscreen() {
+  const bool on = !fullscreen();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warningf("Full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
+    return;
+  }
+  Log::Infof("Full screen {}", on ? "on" : "off");
+}
+
 Vec2 Window::NormalizedToGamePixels(float nx, float ny) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);

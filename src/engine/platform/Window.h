@@ -1,6 +1,8 @@
 #pragma once
 // The game's desktop window: resizable, hardware accelerated with vsync where the machine has it
 // (software otherwise), showing the 1080 x 1920 portrait game area letterboxed in the middle.
+// Full screen covers the desktop at its own resolution; the game area stays letterboxed.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,12 @@ class Window {
   Vec2 ToGamePixels(float windowX, float windowY) const;
   // A point in 0..1 of the window (touch events) to game-area pixels.
   Vec2 NormalizedToGamePixels(float nx, float ny) const;
+
+  // RGBA pixels, rows top to bottom; false (logged) when SDL cannot take them.
+  bool SetIcon(int width, int height, const uint8_t* rgba);
+  // Between the window and full screen; the size-changed event that follows updates the area.
+  void ToggleFullscreen();
+  bool fullscreen() const;
 
  private:
   Window() = default;

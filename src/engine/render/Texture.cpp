@@ -12,10 +12,11 @@
 namespace engine {
 namespace {
 // Epoch per renderer pointer: a binding made under an older epoch belongs to a destroyed renderer
-// (SDL freed its textures with it), even if a new renderer reuses the address.
+// (SDL freed its textures with it), even if a new renderer reuses the address. Never destroyed:
+// textures held by static caches are let go at exit, after this file's statics would be gone.
 std::unordered_map<SDL_Renderer*, unsigned>& Epochs() {
-  static std::unordered_map<SDL_Renderer*, unsigned> e;
-  return e;
+  static auto* e = new std::unordered_map<SDL_Renderer*, unsigned>;
+  return *e;
 }
 unsigned EpochOf(SDL_Renderer* r) { return Epochs()[r]; }
 
