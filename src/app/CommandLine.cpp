@@ -30,7 +30,9 @@ std::string CommandLine::Usage() {
          "                         debug level jump tool, marking the levels before it completed\n"
          "  --autoplay[=N]         the automatic player plays N levels (default all), then quits;\n"
          "                         exit code 3 when the game makes no progress for 60 s\n"
-         "  --seed S               seed of the automatic player and the game's random numbers\n";
+         "  --seed S               seed of the automatic player and the game's random numbers\n"
+         "  --monkey               random presses, drags and releases anywhere and on every\n"
+         "                         button, at random times (seeded by --seed), for soak runs\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -102,6 +104,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       long long n = 0;
       if (!ParseInt(v, n) || n < 0) { error = "--seed needs a whole number of 0 or more, got '" + std::string(v) + "'"; return false; }
       seed = (unsigned long long)n;
+    } else if (a == "--monkey") {
+      monkey = true;
     } else if (a == "--jump-level") {
       if (!value(v)) return false;
       long long n = 0;
@@ -113,6 +117,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       return false;
     }
   }
+  if (monkey && autoplay) { error = "--monkey and --autoplay both want the pointer; choose one"; return false; }
   if (!screenshotDir.empty() && screenshotEvery == 0) { error = "--screenshot-dir needs --screenshot-every N"; return false; }
   if (screenshotDir.empty() && screenshotEvery != 0) { error = "--screenshot-every needs --screenshot-dir DIR"; return false; }
   return true;

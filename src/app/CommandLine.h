@@ -20,6 +20,7 @@ struct CommandLine {
   int autoplayLevels = 0;         // levels it finishes; 0: every level
   unsigned long long seed = 1;    // the automatic player's and the game's random numbers
   std::string jumpLevel;          // typed into the level jump tool once the game has started
+  bool monkey = false;            // random presses, drags and releases (with --seed)
 
   bool Parse(int argc, char** argv, std::string& error);
   static std::string Usage();

@@ -4,13 +4,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/Monkey.h"
 #include "app/RenderTestScene.h"
 #include "app/Screenshots.h"
 #include "data/RecordPrinter.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
@@ -18,6 +24,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Keyboard.h"
@@ -31,6 +38,16 @@ void LoadStartScene(engine::World& world, const std::string& scene) {
   if (scene != "RenderTest" && world.LoadScene(scene)) return;
   if (scene != "RenderTest") engine::Log::Warningf("Scene '{}' could not be loaded; showing the render test scene", scene);
   BuildRenderTestScene(world);
+}
+
+// The window's icon is the pen of the pen-skin prize, from the baked art.
+void SetWindowIcon(engine::Window& window) {
+  const std::string path = engine::Paths::ResourcesRoot() + "/UI/pen_receive_1.png";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::PixelImage icon = bytes.empty() ? engine::PixelImage{} : engine::Png::Decode(bytes.data(), bytes.size(), path);
+  if (icon.empty() || !window.SetIcon(icon.width, icon.height, icon.rgba.data()))
+    engine::Log::Infof("The window keeps the default icon ({} was not read)", path);
 }
 
 // Keyboard typing goes to the UI's input fields.
@@ -76,6 +93,8 @@ int RunGame(const CommandLine& cl) {
   if (window) {
     attach();
     pump.onResize = attach;
+    SetWindowIcon(*window);
+    pump.onPause = [](bool paused) { engine::AudioDevice::Get().SetPaused(paused); };
   }
 
   Screenshots shots(cl);
@@ -83,6 +102,8 @@ int RunGame(const CommandLine& cl) {
   LoadStartScene(world, cl.scene);
   std::unique_ptr<AutoPlayer> player;
   if (cl.autoplay) player = std::make_unique<AutoPlayer>(world, AutoPlayOptions{cl.autoplayLevels, cl.seed});
+  std::unique_ptr<Monkey> monkey;
+  if (cl.monkey) monkey = std::make_unique<Monkey>(world, cl.seed);
 
   // The automatic player ends its own run.
   long long frames = cl.frames < 0 && headless && !player ? 600 : cl.frames;
@@ -92,6 +113,13 @@ int RunGame(const CommandLine& cl) {
   for (long long f = 1; frames < 0 || f <= frames; ++f) {
     pump.Pump();
     if (world.quitRequested() || (player && !player->playing())) break;
+    if (pump.paused()) {
+      // Out of focus the game stands still and the frame does not count; time restarts on return.
+      SDL_Delay(50);
+      last = SDL_GetPerformanceCounter();
+      --f;
+      continue;
+    }
     auto paths = shots.PathsFor(f, f == frames);
     if (!paths.empty()) render.CaptureNextFrame();
     if (headless) {
@@ -112,6 +140,10 @@ int RunGame(const CommandLine& cl) {
   world.NotifyQuit();
   render.DetachWindow();
   engine::Log::Infof("Ran {} frames", world.frameCount());
+  if (monkey) {
+    std::printf("%s\n", monkey->Summary().c_str());
+    std::fflush(stdout);
+  }
   if (player) {
     std::printf("%s\n", player->Summary().c_str());
     std::fflush(stdout);

@@ -69,7 +69,8 @@ TEST(Executable, ScreenshotEveryNFramesNamesThemByFrame) {
 
 TEST(Executable, BadFlagsPrintUsageAndExitTwo) {
   const char* bad[] = {"--frames 0", "--frames x", "--bogus", "--window 10x10", "--screenshot-every 3",
-                       "--scene ../etc", "--screenshot", "--jump-level x", "--jump-level"};
+                       "--scene ../etc", "--screenshot", "--jump-level x", "--jump-level",
+                       "--monkey --autoplay"};
   for (const char* args : bad) {
     RunResult r = Tracetint(args);
     EXPECT_EQ(r.code, 2) << args;

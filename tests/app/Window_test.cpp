@@ -1,0 +1,224 @@
+// The game in a window. On a virtual X display with the X11 video driver: it starts in a real
+// window, draws the letterboxed game, plays music from two seconds in on a real sound device (SDL's
+// file-writing one) and, quitting in order, stores the record. In the process, with SDL's dummy
+// video driver: focus, minimise, close and F11 reach the game as they should.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/BinaryDataManager.h"
+#include "data/DataStatusGame.h"
+#include "data/LocalData.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Storage.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;
+  std::string output;
+};
+
+RunResult Shell(const std::string& cmd) {
+  RunResult r;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A virtual X display of its own: parallel runs start their search for a free one apart.
+std::string Xvfb() {
+  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x1024x24' ";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The loudest 16-bit sample in [from, to) seconds of 44.1 kHz stereo.
+int Loudest(const std::vector<uint8_t>& pcm, double from, double to) {
+  const size_t frameBytes = 4;
+  size_t a = size_t(from * 44100) * frameBytes, b = std::min(pcm.size(), size_t(to * 44100) * frameBytes);
+  int loudest = 0;
+  for (size_t i = a; i + 1 < b; i += 2) {
+    int v = int16_t(uint16_t(pcm[i]) | uint16_t(pcm[i + 1]) << 8);
+    loudest = std::max(loudest, std::abs(v));
+  }
+  return loudest;
+}
+
+TEST(Window, UnderXvfbTheGameRunsInARealWindowWithMusicAndQuitsInOrder) {
+  ASSERT_EQ(Shell("command -v xvfb-run").code, 0) << "xvfb-run is missing; scripts/deps installs it";
+  const fs::path dir = fs::temp_directory_path() / ("tracetint-window-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path shot = dir / "window.png", sound = dir / "sound.raw", data = dir / "data";
+  const std::string game = std::string(TRACETINT_BINARY_DIR) + "/tracetint";
+
+  // A landscape window: the portrait game sits in the middle with bars on both sides.
+  RunResult r = Shell(Xvfb() + "env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
+                      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string() + " " + game +
+                      " --frames 240 --window 800x600 --data-dir " + data.string() + " --screenshot " + shot.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("Window 800x600 with the"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Ran 240 frames"), std::string::npos) << r.output;
+  EXPECT_EQ(Count(r.output, "No audio device"), 0u) << "the file-writing device is a real one\n" << r.output;
+
+  std::vector<uint8_t> png = ReadBytes(shot);
+  engine::PixelImage img = engine::Png::Decode(png.data(), png.size());
+  ASSERT_FALSE(img.empty()) << r.output;
+  EXPECT_EQ(img.height, 600);
+  EXPECT_EQ(img.width, 338) << "600 x 9/16, letterboxed";
+  // The game's cream paper fills the corner of the game area.
+  const uint8_t* corner = &img.rgba[(size_t(590) * size_t(img.width) + 5) * 4];
+  EXPECT_GT(corner[0], 200);
+  EXPECT_GT(corner[1], 200);
+
+  // Music waits two seconds of real time; the run lasts four.
+  std::vector<uint8_t> pcm = ReadBytes(sound);
+  ASSERT_GT(pcm.size(), size_t(3 * 44100 * 4)) << "under three seconds of sound were written";
+  EXPECT_EQ(Loudest(pcm, 0, 1.2), 0) << "silence before the music";
+  EXPECT_GT(Loudest(pcm, 2.0, 10), 1000) << "music after two seconds";
+
+  // Quitting stored the record: this launch is counted.
+  RunResult record = Shell(game + " --data-dir " + data.string() + " --print-record");
+  ASSERT_EQ(record.code, 0) << record.output;
+  EXPECT_NE(record.output.find("\"_countNumberOpenApp\": 1"), std::string::npos) << record.output;
+  fs::remove_all(dir);
+}
+
+TEST(Window, WithoutASoundDeviceTheNullDeviceIsUsedAndSaidOnce) {
+  ASSERT_EQ(Shell("command -v xvfb-run").code, 0) << "xvfb-run is missing; scripts/deps installs it";
+  const fs::path data = fs::temp_directory_path() / ("tracetint-window-null-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  RunResult r = Shell(Xvfb() + "env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+                      std::string(TRACETINT_BINARY_DIR) + "/tracetint --frames 150 --data-dir " + data.string());
+  fs::remove_all(data);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("Window 540x960 with the"), std::string::npos) << r.output;
+  EXPECT_EQ(Count(r.output, "No audio device"), 1u) << r.output;
+}
+
+// SDL's dummy video driver makes windows without a display; events are pushed as the platform
+// would deliver them.
+class WindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    storage_ = fs::temp_directory_path() / ("tracetint-window-events-" + std::to_string(::getpid()));
+    fs::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    world = std::make_unique<engine::World>();
+    window = engine::Window::Open(540, 960, "Trace & Tint");
+    ASSERT_NE(window, nullptr);
+    pump = std::make_unique<engine::EventPump>(*world, window.get());
+    pump->onPause = [this](bool p) { pauses.push_back(p); };
+  }
+  void TearDown() override {
+    pump.reset();
+    window.reset();
+    world.reset();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fs::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+
+  void Push(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = Uint8(id);
+    e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    SDL_PushEvent(&e);
+  }
+  void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+    SDL_PushEvent(&e);
+  }
+
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::EventPump> pump;
+  std::vector<bool> pauses;
+
+ private:
+  std::string savedAssets_;
+  fs::path storage_;
+};
+
+TEST_F(WindowEvents, LosingFocusPausesAndStoresTheRecordOnceForOverlappingCauses) {
+  DataStatusGame* data = DataStatusGame::Instance();
+  ASSERT_NE(data, nullptr);
+  data->LocalData().CountNumberOpenApp() = 41;
+
+  Push(SDL_WINDOWEVENT_FOCUS_LOST);
+  pump->Pump();
+  EXPECT_TRUE(pump->paused());
+  EXPECT_EQ(VXO::BinaryData::BinaryDataManager::LoadData<LocalData>("data.vxo").CountNumberOpenApp(), 41);
+
+  // Minimised while out of focus, then focus back: still paused until the window is restored.
+  Push(SDL_WINDOWEVENT_MINIMIZED);
+  Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  pump->Pump();
+  EXPECT_TRUE(pump->paused());
+  Push(SDL_WINDOWEVENT_RESTORED);
+  pump->Pump();
+  EXPECT_FALSE(pump->paused());
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowEvents, ClosingTheWindowAsksTheGameToQuit) {
+  Push(SDL_WINDOWEVENT_CLOSE);
+  pump->Pump();
+  EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameAreaKeepsItsAspect) {
+  ASSERT_FALSE(window->fullscreen());
+  PushKey(SDLK_F11);
+  pump->Pump();
+  EXPECT_TRUE(window->fullscreen());
+  const engine::GameArea& a = window->UpdateGameArea();
+  EXPECT_NEAR(double(a.width) / double(a.height), 9.0 / 16.0, 0.01);
+  PushKey(SDLK_F11);
+  pump->Pump();
+  EXPECT_FALSE(window->fullscreen());
+}
+
+}  // namespace
