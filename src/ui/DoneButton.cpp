@@ -1,6 +1,24 @@
 #include "ui/DoneButton.h"
 
+#include "audio/AudioManager.h"
+#include "common/tween/TweenManager.h"
+#include "data/DataManager.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/tween/Tween.h"
+#include "game/ColliderStep.h"
+#include "game/DataLevel.h"
+#include "game/GameManager.h"
+#include "play/LevelManager.h"
+#include "play/PenFillAuto.h"
+#include "ui/AdvertHandOver.h"
+#include "ui/UIManager.h"
 
 using VXO::UIExtend::PressStyle;
 using Step = PressStyle::Step;
@@ -12,8 +30,122 @@ const PressStyle kStyle{
     .up = {Step::ReleaseTween, Step::Listeners},
     .click = {Step::Observer, Step::Listeners, Step::Action, Step::RecycleDots},
 };
+
+template <class T>
+void MoveFrontToBack(std::vector<T>& content, std::vector<T>& history) {
+  if (content.empty()) return;
+  history.push_back(std::move(content.front()));
+  content.erase(content.begin());
+}
+
+void Disarm(const engine::Ref<UIButton>& b) {
+  if (b) b->RemoveEvent();
+}
+
 }  // namespace
 
 ENGINE_COMPONENT(DoneButton);
 
 DoneButton::DoneButton() : CustomButton(kStyle) {}
+
+void DoneButton::Done() {
+  GameManager* gm = GameManager::Ins.get();
+  LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
+  if (!level) {
+    engine::Log::Warning("DoneButton: no level is loaded; nothing to close");
+    return;
+  }
+
+  if (auto* autoPen = level->Penfillauto.as<PenFillAuto>()) MoveFrontToBack(autoPen->path, level->PathAutoFill);
+  level->StepFillColorCompleted().try_emplace(level->CurrentStep, 0);
+  if (AudioManager* audio = AudioManager::Ins()) audio->PlaySoundSFX(audio->Color_StepComplete);
+  Disarm(setting);
+  Disarm(rollback);
+  Disarm(penskins);
+
+  if (!level->FillBlurColor.empty()) {
+    if (engine::Image* colour = level->FillBlurColor.front().get())
+      VXO::Animation::TweenManager::TweenChangeAlphaImage(colour, 1, kColourFadeSeconds);
+    MoveFrontToBack(level->FillBlurColor, level->FillBlurColorRollback);
+  }
+  const auto& cards = level->LevelContent.ImageCard;
+  if (!cards.empty() && cards.front())
+    if (engine::Transform* parent = cards.front()->transform()->parent())
+      if (auto* area = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
+        area->gameObject()->SetActive(false);
+  level->NextStep();
+
+  if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+  if (gm->Card) gm->Card->InputEnabled = false;
+  gm->CanFillColor = false;
+  AdvertHandOver::RaiseInter(nullptr, nullptr);
+
+  engine::Ref<LevelManager> levelRef(level);
+  auto end = [levelRef] {
+    if (LevelManager* l = levelRef.get()) StepEnd(*l);
+  };
+  if (engine::Transform* pen = gm->PenFillColor.get()) {
+    engine::Tween::LocalMoveY(pen, kPenHiddenY, kPenDropSeconds).OnComplete(end);
+  } else {
+    // Without a fill pen there is no move to wait for; the step still ends on time.
+    engine::Tween::Delay(kPenDropSeconds, end, false, level->life());
+  }
+
+  if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
+  MoveFrontToBack(level->LevelContent.PointFirstPressPen, level->PointFirstPressPen);
+  level->CurrentStep += 1;
+  gameObject()->SetActive(false);
+  if (!level->LevelContent.SpriteFillColor.empty()) SpawnPraiseWord(*level);
+}
+
+void DoneButton::SpawnPraiseWord(LevelManager& level) {
+  GameManager* gm = GameManager::Ins.get();
+  if (!gm || gm->EffectText.empty() || level.PointFirstPressPen.empty() || !level.PointFirstPressPen.back()) return;
+  engine::AssetReference& word = gm->EffectText[size_t(engine::Random::Range(0, int(gm->EffectText.size())))];
+  std::shared_ptr<const engine::Template> tmpl;
+  if (auto loaded = word.OperationHandle(); loaded.valid() && loaded.isDone()) tmpl = loaded.result();
+  if (!tmpl) tmpl = engine::Resources::Load<engine::Template>(word.path());
+  if (!tmpl) {
+    engine::Log::Warningf("DoneButton: the praise word '{}' cannot be loaded; none shown", word.path());
+    return;
+  }
+  engine::Object* pen = gm->PenDrawOutline.gameObject();
+  engine::Transform* parent = pen ? pen->transform()->parent() : nullptr;
+  if (engine::Object* o = tmpl->Instantiate(gm->world(), parent)) {
+    o->transform()->SetPosition(level.PointFirstPressPen.back()->position());
+    o->transform()->SetRotation(engine::Quat::Identity());
+  }
+}
+
+void DoneButton::StepEnd(LevelManager& level) {
+  GameManager* gm = GameManager::Ins.get();
+  if (!gm) return;
+  if (engine::Transform* pen = gm->PenFillColor.get()) pen->gameObject()->SetActive(false);
+  if (!level.LevelContent.SpriteFillColor.empty()) {
+    level.isCompleAction = true;
+    level.ResetTurn();
+    gm->ShowPanelChooseColor();
+    return;
+  }
+
+  if (UIManager* ui = UIManager::Ins.get()) ui->ShowCompletePanel();
+  else engine::Log::Warning("DoneButton: no UIManager in the scene; the complete panel is not shown");
+  level.CompleteLevel = true;
+  if (!gm->InternetAvailable() || gm->IsLevelRetryFromGalley()) return;
+  DataManager* data = DataManager::Ins.get();
+  const DataLevel* catalogue = DataLevel::Ins();
+  if (!data || !catalogue) {
+    engine::Log::Warning("DoneButton: no DataManager or level catalogue; the completed level is not stored");
+    return;
+  }
+  const int32_t id = level.IDLevel, last = catalogue->LastLevelIndex();
+  if (id < last) data->SaveLevelComplete(id + 1, id);
+  else if (id == last) data->SaveLevelComplete(id, id);
+}
+
+void DoneButton::Fields(engine::FieldVisitor& v) {
+  PatternFields(v);
+  v("setting", setting);
+  v("rollback", rollback);
+  v("penskins", penskins);
+}

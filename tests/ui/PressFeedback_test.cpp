@@ -396,7 +396,8 @@ TEST_F(PressFeedback, ButtonsReadFromAnObjectFileAreTheOnesTheControllerPointsAt
   h->Release();
   h->Step();
   EXPECT_FALSE(controller->IsPressUIButton);
-  EXPECT_EQ(Entries(), (Log{"sound:click", "tutorial", "observer", "rollback"}));
+  // The undo action stops the tutorial hand too, after the listeners.
+  EXPECT_EQ(Entries(), (Log{"sound:click", "tutorial", "observer", "rollback", "tutorial"}));
 }
 
 

@@ -1,0 +1,264 @@
+// The panels in the real game scene on the real baked content: the presenter's wiring, the
+// tap-to-start prompt, the settings fan and its switches, and level 0 finished through the done
+// button into the complete panel, the navigation panel and "Next" into level 1, with undo on the
+// way. Screenshots go to <build>/panels_*.png.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/AudioGlobal.h"
+#include "audio/AudioManager.h"
+#include "data/DataStatusGame.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/ControllerSeams.h"
+#include "game/GameManager.h"
+#include "play/DrawOutLine.h"
+#include "play/DrawOutLineSeams.h"
+#include "play/LevelManager.h"
+#include "ui/DoneButton.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PanelsScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    storage_ = fs::temp_directory_path() / ("tracetint-panels-scene-" + std::to_string(::getpid()));
+    fs::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    Forget();
+    engine::Network::Force(engine::Reachability::LocalNetwork);
+    engine::AudioDevice::UseNull();
+    engine::Screen::SetSize(540, 960);
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    gm = GameManager::Ins.get();
+    ui = UIManager::Ins.get();
+    ASSERT_TRUE(gm && ui) << "the scene has no game controller or panel presenter";
+    canvas = h->Find("Canvas")->GetComponent<engine::Canvas>();
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(StepUntilLoaded([&] { return gm->IsGameStart && gm->IDCurrentLevel(); })) << "level 0 never starts";
+    level = gm->IDCurrentLevel();
+  }
+  void TearDown() override {
+    h.reset();
+    engine::Network::Force(std::nullopt);
+    ControllerSeams::Reset();
+    DrawOutLineSeams::Reset();
+    UIManagerSeams::Reset();
+    Forget();
+    fs::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+  static void Forget() {
+    VXO::Audio::AudioGlobal::Unload();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::ClipCache::Clear();
+    engine::MixerCache::Clear();
+    engine::SpriteCache::Clear();
+  }
+
+  // Level templates load on a worker thread: frames wait for them in wall-clock time too.
+  bool StepUntilLoaded(const std::function<bool()>& done) {
+    auto& loader = h->world().GetSystem<engine::AssetLoader>();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->Step();
+    }
+    return done();
+  }
+
+  void Shot(const char* name) {
+    auto& render = h->world().GetSystem<engine::RenderSystem>();
+    render.RenderFrame();
+    const std::string path = std::string(TRACETINT_BINARY_DIR "/panels_") + name + ".png";
+    EXPECT_TRUE(render.SaveScreenshot(path));
+    std::printf("panels screenshot: %s\n", path.c_str());
+  }
+  engine::Vec2 At(const engine::Object* o) const {
+    engine::Vec3 p = canvas->ToPixels().MultiplyPoint(o->transform()->position());
+    return {p.x, p.y};
+  }
+  void Tap(const engine::Object* o) {
+    h->Tap(At(o));
+    h->Step();
+  }
+  static LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+  // Holds a finger on the drawing area until every outline of the level is traced.
+  void TraceOutlines() {
+    DrawOutLine* draw = level->DrawOutline.get();
+    ASSERT_TRUE(draw);
+    while (level->CurrentStep <= level->NumberOfOutLine) {
+      const int32_t step = level->CurrentStep;
+      ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
+      h->Step(3);
+      const DrawOutLineSeams& seams = DrawOutLineSeams::Get();
+      if (seams.IsTapToStartShowing && seams.IsTapToStartShowing()) {
+        h->Tap(h->worldToScreen(gm->StartDrawLine->position()));
+        h->StepSeconds(0.4f);
+      }
+      h->PressWorld(gm->StartDrawLine->position());
+      ASSERT_TRUE(h->StepUntil([&] { return level->CurrentStep == step + 1; }, 40)) << "outline " << step;
+      h->Release();
+      h->Step();
+    }
+    ASSERT_TRUE(h->StepUntil([&] { return !gm->IsDrawOutline(); }, 3)) << "the fill stage begins";
+  }
+  // The done button of the fill step in progress, shown as the level would once the region is
+  // rubbed far enough, and tapped.
+  void TapDone() {
+    engine::Object* done = gm->DoneBtn.gameObject();
+    ASSERT_TRUE(done);
+    done->SetActive(true);
+    h->Step(2);
+    Tap(done);
+  }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  engine::Canvas* canvas = nullptr;
+  LevelManager* level = nullptr;
+
+ private:
+  std::string savedAssets_;
+  fs::path storage_;
+};
+
+TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {
+  for (const auto* o : {ui->NavigationPanel.get(), ui->PanelGetNewSkin.get(), ui->PanelSetting.get(),
+                        ui->PanelPenSkin.get(), ui->BlockTouchPanelPenSkin.get(), ui->TapToStart.get(),
+                        ui->BlurRollbackTutorial.get(), ui->SettingButton.get(), ui->Picture.get(),
+                        ui->GalleyBonusBtn.get(), ui->BackGalleyBonusLevel.get(), ui->GalleyLevelBonus.get(),
+                        ui->BlockTouchGalleyBonus.get(), ui->Loading.get(), ui->LoadingV2.get()})
+    EXPECT_TRUE(o);
+  EXPECT_TRUE(ui->MainCanvas && ui->CommingSoonPanel && ui->LoseItBtn && ui->GetSkinButton && ui->PanelComplete &&
+              ui->PanelReciveNewPen && ui->PanelReciveNewPenV2 && ui->PanelCompleteV2 && ui->NameLevel &&
+              ui->ImageLevel && ui->Hint);
+  ASSERT_EQ(ui->FrameStatus.size(), 2u);
+  for (auto& f : ui->FrameStatus) EXPECT_TRUE(f && !f->gameObject()->activeSelf());
+  ASSERT_FALSE(ui->HideUI.empty());
+  for (auto& g : ui->HideUI) EXPECT_TRUE(g);
+  EXPECT_EQ(ui->buttonSetting.size(), 3u) << "sound, music and vibration";
+  EXPECT_FALSE(ui->PanelSetting->activeSelf());
+
+  auto* done = gm->DoneBtn.as<DoneButton>();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(done->setting && done->rollback && done->penskins);
+  EXPECT_EQ(done->setting.get(), gm->SettingBtn.get());
+  EXPECT_EQ(done->rollback.get(), gm->RollBackBtn.get());
+
+  EXPECT_EQ(ui->NameLevel->text, "Level 1");
+  EXPECT_EQ(ui->ImageLevel->sprite.sprite, level->ImageLevel.sprite);
+  ASSERT_TRUE(DrawOutLineSeams::Get().IsTapToStartShowing);
+  EXPECT_TRUE(DrawOutLineSeams::Get().IsTapToStartShowing()) << "level 0 asks for the first tap";
+  EXPECT_EQ(DrawOutLineSeams::Get().MainCanvasScale(), ui->MainCanvas->localScale());
+}
+
+TEST_F(PanelsScene, TheSettingsFanOpensItsSwitchesAnswerAndItFoldsAway) {
+  EXPECT_TRUE(ui->TapToStart->activeSelf());
+  Shot("tap_to_start");
+  AudioManager* audio = AudioManager::Ins();
+  ASSERT_TRUE(audio);
+
+  Tap(ui->SettingButton.get());
+  h->StepSeconds(0.5f);
+  ASSERT_TRUE(gm->IsShowSetting);
+  for (auto& b : ui->buttonSetting) EXPECT_FLOAT_EQ(b->GetComponent<engine::CanvasGroup>()->alpha, 1) << b->name();
+  Shot("settings_open");
+
+  UIButton* music = ui->buttonSetting[1].get();
+  ASSERT_EQ(music->IDButton, "Music");
+  Tap(music->gameObject());
+  EXPECT_FALSE(audio->CanPlayMusic);
+  EXPECT_EQ(music->image->sprite.sprite, music->IconOff.sprite);
+  h->StepSeconds(0.3f);
+  Tap(music->gameObject());
+  EXPECT_TRUE(audio->CanPlayMusic);
+  EXPECT_FLOAT_EQ(audio->SourceBGM->volume(), 0.4f);
+
+  Tap(ui->SettingButton.get());
+  h->StepSeconds(0.5f);
+  EXPECT_FALSE(gm->IsShowSetting);
+  EXPECT_FALSE(ui->PanelSetting->activeSelf());
+}
+
+TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  const int32_t fills = level->TotalStep - level->NumberOfOutLine;
+  ASSERT_GE(fills, 1);
+
+  // Undo at the first fill step goes back into the last outline; tracing it again returns.
+  h->StepSeconds(0.6f);
+  Tap(gm->RollBackBtn.gameObject());
+  ASSERT_TRUE(h->StepUntil([&] { return gm->IsDrawOutline(); }, 1)) << "undo returns to the outline";
+  EXPECT_EQ(level->CurrentStep, level->NumberOfOutLine);
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+
+  for (int k = 1; k <= fills; ++k) {
+    SCOPED_TRACE("fill step " + std::to_string(k));
+    h->StepSeconds(0.6f);
+    if (k == 1) {
+      gm->DoneBtn.SetActive(true);
+      h->Step();
+      Shot("done_button");
+    }
+    ASSERT_NO_FATAL_FAILURE(TapDone());
+    EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf());
+  }
+  h->StepSeconds(0.6f);
+  EXPECT_TRUE(level->CompleteLevel);
+  EXPECT_TRUE(ui->PanelComplete->gameObject()->activeSelf() || ui->PanelCompleteV2->gameObject()->activeSelf());
+  EXPECT_EQ(Record().IDCurrentLevel(), 1);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0}));
+  for (auto& g : ui->HideUI) EXPECT_FLOAT_EQ(g->alpha, 0) << g->name() << " still shows over the complete panel";
+
+  // The album's capture step opens the navigation panel at 0.8 s; the buttons are in at 1.6 s.
+  ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 1)) << "no navigation panel";
+  h->StepSeconds(1.0f);
+  Shot("complete");
+
+  engine::Object* next = nullptr;
+  for (UIButton* b : ui->NavigationPanel->GetComponentsInChildren<UIButton>())
+    if (b->IDButton == "Next") next = b->gameObject();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->transform()->localScale(), engine::Vec3::One());
+  Tap(next);
+  ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
+  EXPECT_FALSE(ui->NavigationPanel->activeSelf());
+  EXPECT_EQ(Record().IDCurrentLevel(), 1);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0}));
+  h->StepSeconds(1.0f);
+  EXPECT_EQ(ui->NameLevel->text, "Level 2");
+  for (auto& g : ui->HideUI) EXPECT_FLOAT_EQ(g->alpha, 1) << g->name() << " is back";
+  Shot("level_1");
+}
+
+}  // namespace
