@@ -18,7 +18,8 @@ DataStatusGame* DataStatusGame::Instance() {
 
 std::shared_ptr<DataStatusGame> DataStatusGame::LoadAsset() {
   if (auto asset = engine::Resources::Load<DataStatusGame>("DataGame")) return asset;
-  engine::Log::Warning("DataGame: no settings asset; the save file keeps its default name");
+  // The resource folder has already said why it could not be read; this only adds what follows.
+  engine::Log::Info("DataGame: no settings asset; the save file keeps its default name");
   return std::make_shared<DataStatusGame>();
 }
 
