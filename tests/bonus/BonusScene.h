@@ -34,6 +34,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -74,9 +75,12 @@ class BonusScene : public ::testing::Test {
     engine::Paths::SetAssetsRoot(savedAssets_);
   }
 
+  // What a new process would not have; the decoded pictures go too, so none is freed after the
+  // renderer's caches at exit.
   static void ForgetProcess() {
     DataStatusGame::Unload();
     engine::Resources::Clear();
+    engine::SpriteCache::Clear();
     ControllerSeams::Reset();
     UIManagerSeams::Reset();
   }
