@@ -181,6 +181,7 @@ TEST_F(BonusPlay, BackLeavesForTheNormalLevelAndARestartContinuesWhereItWasLeft)
   ASSERT_EQ(Record().LevelBonusProperties().size(), 1u);
   EXPECT_EQ(Record().LevelBonusProperties()[0].StepDone().size(), 2u);
   ASSERT_NO_FATAL_FAILURE(OpenGallery());
+  Shot("gallery_after_restart");
   LevelBonusBtn* b = Button(0);
   EXPECT_EQ(b->Picture->PieceImage.size(), 3u) << "two pieces coloured";
   EXPECT_FALSE(b->pic[1]->color == engine::Color::White());
