@@ -51,7 +51,7 @@ class PanelsScene : public ::testing::Test {
     fs::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
     Forget();
-    engine::Network::Force(engine::Reachability::LocalNetwork);
+    engine::Network::Force(online_ ? engine::Reachability::LocalNetwork : engine::Reachability::None);
     engine::AudioDevice::UseNull();
     engine::Screen::SetSize(540, 960);
     h = std::make_unique<engine::testing::Harness>();
@@ -66,6 +66,7 @@ class PanelsScene : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
+    GameManager::JumpLevelOnStart.clear();
     engine::Network::Force(std::nullopt);
     ControllerSeams::Reset();
     DrawOutLineSeams::Reset();
@@ -136,9 +137,27 @@ class PanelsScene : public ::testing::Test {
   void TapDone() {
     engine::Object* done = gm->DoneBtn.gameObject();
     ASSERT_TRUE(done);
+    gm->HidePanelChooseColor();  // as the child's colour choice does
     done->SetActive(true);
     h->Step(2);
     Tap(done);
+  }
+
+  // Every fill step closed by its done button; the complete panel follows the last.
+  void FinishFillSteps() {
+    const int32_t fills = level->TotalStep - level->NumberOfOutLine;
+    ASSERT_GE(fills, 1);
+    for (int k = 1; k <= fills; ++k) {
+      h->StepSeconds(0.6f);
+      ASSERT_NO_FATAL_FAILURE(TapDone());
+    }
+    h->StepSeconds(0.6f);
+    ASSERT_TRUE(level->CompleteLevel);
+  }
+  UIButton* NavigationButton(const char* id) const {
+    for (UIButton* b : ui->NavigationPanel->GetComponentsInChildren<UIButton>())
+      if (b->IDButton == id) return b;
+    return nullptr;
   }
 
   std::unique_ptr<engine::testing::Harness> h;
@@ -146,6 +165,7 @@ class PanelsScene : public ::testing::Test {
   UIManager* ui = nullptr;
   engine::Canvas* canvas = nullptr;
   LevelManager* level = nullptr;
+  bool online_ = true;
 
  private:
   std::string savedAssets_;
@@ -162,6 +182,9 @@ TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {
   EXPECT_TRUE(ui->MainCanvas && ui->CommingSoonPanel && ui->LoseItBtn && ui->GetSkinButton && ui->PanelComplete &&
               ui->PanelReciveNewPen && ui->PanelReciveNewPenV2 && ui->PanelCompleteV2 && ui->NameLevel &&
               ui->ImageLevel && ui->Hint);
+  EXPECT_TRUE(ui->progressFillColorTxt);
+  ASSERT_EQ(ui->ButtonPenSkinList.size(), 4u);
+  for (auto& b : ui->ButtonPenSkinList) EXPECT_TRUE(b);
   ASSERT_EQ(ui->FrameStatus.size(), 2u);
   for (auto& f : ui->FrameStatus) EXPECT_TRUE(f && !f->gameObject()->activeSelf());
   ASSERT_FALSE(ui->HideUI.empty());
@@ -259,6 +282,80 @@ TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
   EXPECT_EQ(ui->NameLevel->text, "Level 2");
   for (auto& g : ui->HideUI) EXPECT_FLOAT_EQ(g->alpha, 1) << g->name() << " is back";
   Shot("level_1");
+}
+
+TEST_F(PanelsScene, BothCompletePanelsShowThePictureAndBringTheButtonsIn) {
+  ui->OffTapToStart();
+  for (int variant = 1; variant <= 2; ++variant) {
+    SCOPED_TRACE("variant " + std::to_string(variant));
+    if (variant == 1) ui->ShowCompletePanelV1();
+    else ui->ShowCompletePanelV2();
+    ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 1));
+    h->StepSeconds(1.0f);
+    const float scale = level->transform()->localScale().x;
+    EXPECT_NEAR(scale, variant == 1 ? 0.8f : 0.4f, 1e-3f);
+    EXPECT_EQ(NavigationButton("Next")->transform()->localScale(), engine::Vec3::One());
+    Shot(variant == 1 ? "complete_v1" : "complete_v2");
+    ui->ClosePanel(ui->NavigationPanel.get());
+    ui->HideCompletePanel();
+    h->StepSeconds(0.3f);
+    EXPECT_FALSE(ui->PanelComplete->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->PanelCompleteV2->gameObject()->activeSelf());
+  }
+}
+
+class PanelsSceneOffline : public PanelsScene {
+ protected:
+  void SetUp() override {
+    online_ = false;
+    PanelsScene::SetUp();
+  }
+};
+
+TEST_F(PanelsSceneOffline, ACompletionIsNotStoredButNextStillGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  ASSERT_NO_FATAL_FAILURE(FinishFillSteps());
+  EXPECT_TRUE(Record().IDLevelHadPlayed().empty());
+  EXPECT_EQ(Record().IDCurrentLevel(), 0);
+  ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 1));
+  h->StepSeconds(1.0f);
+  Tap(NavigationButton("Next")->gameObject());
+  ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
+  EXPECT_EQ(Record().IDCurrentLevel(), 1) << "the level loaded is still recorded as current";
+  EXPECT_TRUE(Record().IDLevelHadPlayed().empty());
+}
+
+// The fifth level, opened with the level jump tool (which marks the four before it played).
+class PanelsSceneFifthLevel : public PanelsScene {
+ protected:
+  void SetUp() override {
+    GameManager::JumpLevelOnStart = "5";
+    PanelsScene::SetUp();
+    ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 4; }));
+    level = gm->IDCurrentLevel();
+  }
+};
+
+TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
+  ASSERT_FALSE(gm->PenSkinCanReceive.empty());
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  ASSERT_NO_FATAL_FAILURE(FinishFillSteps());
+  ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 1));
+  h->StepSeconds(1.0f);
+  Tap(NavigationButton("Next")->gameObject());
+  EXPECT_FALSE(ui->NavigationPanel->activeSelf());
+  ASSERT_FALSE(Record().IDPenSkinHasUnlock().empty());
+  const int32_t gift = Record().IDPenSkinHasUnlock().back();
+  EXPECT_EQ(Record().IDLevelHadUnlockSkin(), (std::vector<int32_t>{4}));
+  ASSERT_TRUE(h->StepUntil([&] { return ui->PanelGetNewSkin->activeSelf(); }, 1));
+  h->StepSeconds(0.5f);
+  Shot("skin_offer");
+
+  Tap(ui->GetSkinButton->gameObject());
+  EXPECT_EQ(Record().IDCurrentPenSkin(), gift);
+  ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 5; }));
+  EXPECT_FALSE(ui->PanelGetNewSkin->activeSelf());
+  EXPECT_EQ(gm->PenDrawOutline, gm->SkinPenOutline[size_t(gift)]);
 }
 
 }  // namespace
