@@ -2,22 +2,76 @@
 // and leaves a record from which the game starts again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "../e2e/AutoPlayFixture.h"
 #include "app/Monkey.h"
+#include "audio/AudioGlobal.h"
+#include "data/DataStatusGame.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Storage.h"
+#include "engine/testing/Harness.h"
+#include "game/GameManager.h"
 
 namespace {
 
-using Soak = autoplay_test::AutoPlay;
+// The real game scene with the careless player at the pointer. Each launch starts from what a new
+// process would have: the save folder (kept between launches of one test), and nothing else.
+class Soak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    ASSERT_TRUE(std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Data Level.asset.json"))
+        << "content is not baked in " << TRACETINT_BINARY_DIR;
+    storage_ = std::filesystem::temp_directory_path() / ("tracetint-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+  }
+  void TearDown() override {
+    monkey.reset();
+    h.reset();
+    ForgetProcess();
+    std::filesystem::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+  static void ForgetProcess() {
+    VXO::Audio::AudioGlobal::Unload();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::ClipCache::Clear();
+    engine::MixerCache::Clear();
+  }
+  void Launch(uint64_t seed) {
+    monkey.reset();
+    h.reset();
+    ForgetProcess();
+    engine::AudioDevice::UseNull();
+    engine::Log::Clear();
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    monkey = std::make_unique<tracetint::Monkey>(h->world(), seed);
+  }
+  // Closing the game: the record is stored on the way out.
+  void Quit() { h->world().NotifyQuit(); }
+  GameManager* gm() const { return GameManager::Ins.get(); }
 
-// Only the careless player at the pointer: the fixture's automatic player steps aside.
-std::unique_ptr<tracetint::Monkey> MonkeyInstead(std::unique_ptr<tracetint::AutoPlayer>& player,
-                                                 engine::testing::Harness& h, uint64_t seed) {
-  player.reset();
-  return std::make_unique<tracetint::Monkey>(h.world(), seed);
-}
+  std::unique_ptr<engine::testing::Harness> h;
+  std::unique_ptr<tracetint::Monkey> monkey;
+
+ private:
+  std::string savedAssets_;
+  std::filesystem::path storage_;
+};
 
 std::vector<std::string> ErrorLines() {
   std::vector<std::string> out;
@@ -27,9 +81,8 @@ std::vector<std::string> ErrorLines() {
 }
 
 TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainFromWhatItStored) {
-  Launch();
+  Launch(11);
   ASSERT_FALSE(HasFatalFailure());
-  auto monkey = MonkeyInstead(player, *h, 11);
   h->Step(4000);
   const auto& c = monkey->counts();
   std::printf("%s\n", monkey->Summary().c_str());
@@ -46,20 +99,19 @@ TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainFromWhatItStored) {
   // Closed in order, it stores a record the game starts again from.
   monkey.reset();
   Quit();
-  Launch();
+  Launch(12);
   ASSERT_FALSE(HasFatalFailure());
-  player.reset();
+  monkey.reset();
   h->Step(600);
   ASSERT_NE(gm(), nullptr);
   EXPECT_TRUE(gm()->IsGameStart);
-  EXPECT_NE(level(), nullptr) << "a level is on screen";
+  EXPECT_NE(gm()->IDCurrentLevel(), nullptr) << "a level is on screen";
   EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
 TEST_F(Soak, TheSameSeedPressesTheSameWayAndAnotherSeedDoesNot) {
   auto run = [this](uint64_t seed) {
-    Launch();
-    auto monkey = MonkeyInstead(player, *h, seed);
+    Launch(seed);
     h->Step(1500);
     std::string s = monkey->Summary();
     for (const auto& [name, n] : monkey->buttonsPressed()) s += " " + name + "=" + std::to_string(n);
