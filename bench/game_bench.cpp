@@ -1,0 +1,289 @@
+// Figures of the whole game on the real scene and baked content, headless on one core. Each part
+// runs in a process of its own (this program starts itself again), so start-up and peak memory
+// are the process's own:
+//   ready        process start to the first interactive frame (game started, level 0 on screen),
+//                drawing in software at 1080 x 1920 as the headless executable does
+//   switches     100 level switches through GameManager.ChangeLevels: time to the new level on
+//                screen, and resident memory after the 10th and the 100th switch
+//   frames       CPU time per frame while tracing and while filling, the automatic player at the
+//                pointer, without drawing and with software drawing at 1080 x 1920
+//   playthrough  peak resident memory over a play-through of every level (automatic player)
+// Goals: ready under 0.5 s, a switch under 50 ms, a frame's update under 1 ms and with drawing
+// under 8 ms, peak memory under 200 MB. Printed only; nothing here fails.
+//
+// Not a Google Benchmark program: each figure is a state of a whole run, not a repeatable call.
+#include <sched.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/AutoPlayer.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "game/DataLevel.h"
+#include "game/GameManager.h"
+#include "play/LevelManager.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Seconds since this process started (the kernel's start time, in clock ticks since boot).
+double SinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string s((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = s.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  size_t at = close + 2;
+  while (at < s.size()) {
+    size_t end = s.find(' ', at);
+    fields.push_back(s.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  if (fields.size() < 20) return -1;
+  const double started = std::stod(fields[19]) / double(sysconf(_SC_CLK_TCK));  // field 22 of the line
+  timespec up{};
+  clock_gettime(CLOCK_BOOTTIME, &up);
+  return double(up.tv_sec) + double(up.tv_nsec) * 1e-9 - started;
+}
+
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+void PinToOneCore() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(c, &one);
+      sched_setaffinity(0, sizeof one, &one);
+      return;
+    }
+}
+
+// The game as the headless executable runs it, on a fresh save folder.
+struct Game {
+  explicit Game(bool draw) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("tracetint-bench-{}", ::getpid());
+    std::filesystem::remove_all(dir);
+    engine::Storage::SetFolder(dir.string());
+    engine::AudioDevice::UseNull();
+    engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
+    world = std::make_unique<engine::World>();
+    if (draw) world->GetSystem<engine::RenderSystem>();
+    world->GetSystem<engine::EventSystem>();
+    world->GetSystem<engine::InputSystem>();
+    loaded = world->LoadScene("SampleScene");
+    folder = dir;
+  }
+  ~Game() {
+    world.reset();
+    std::filesystem::remove_all(folder);
+  }
+  GameManager* gm() const { return GameManager::Ins.get(); }
+  LevelManager* level() const { return gm() ? gm()->IDCurrentLevel() : nullptr; }
+  bool LevelOnScreen(int id) const { return gm() && gm()->IsGameStart && level() && level()->IDLevel == id; }
+  // Steps until pred holds; false after maxFrames.
+  bool StepUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      // Frames come no faster than the worker reads templates, as they would not in real time.
+      if (engine::AssetLoader* loader = world->FindSystem<engine::AssetLoader>())
+        while (loader->reading() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      world->Step(kFrame);
+      ++frames;
+    }
+    return pred();
+  }
+
+  std::unique_ptr<engine::World> world;
+  std::filesystem::path folder;
+  bool loaded = false;
+  long long frames = 0;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+int Ready() {
+  const double sinceStartAtMain = SinceProcessStart();
+  const double t0 = Now();
+  Game g(true);
+  if (!g.loaded) return std::printf("ready: the game scene could not be loaded\n"), 1;
+  const bool ok = g.StepUntil([&] { return g.LevelOnScreen(0); }, 60 * 60);
+  const double inProcess = Now() - t0;
+  std::printf("ready: %s after %.0f ms (%.0f ms from process start; %lld frames, %.2f s of game time)\n",
+              ok ? "level 0 interactive" : "NOT READY", inProcess * 1000, (sinceStartAtMain + inProcess) * 1000,
+              g.frames, double(g.frames) * kFrame);
+  return 0;
+}
+
+int Switches() {
+  Game g(false);
+  if (!g.loaded || !g.StepUntil([&] { return g.LevelOnScreen(0); }, 60 * 60))
+    return std::printf("switches: the game did not start\n"), 1;
+  DataLevel* catalogue = DataLevel::Ins();
+  const int levels = catalogue ? int(catalogue->Level.size()) : 0;
+  if (levels < 2) return std::printf("switches: the catalogue has %d levels\n", levels), 1;
+  std::vector<double> ms;
+  std::vector<int> frames;
+  double after10 = 0, after50 = 0, after100 = 0;
+  for (int i = 1; i <= 100; ++i) {
+    const int target = i % levels;
+    const double t0 = Now();
+    const long long f0 = g.frames;
+    g.gm()->Level() = target;
+    g.gm()->ChangeLevels();
+    if (!g.StepUntil([&] { return g.LevelOnScreen(target); }, 600)) {
+      std::printf("switches: level %d did not appear after switch %d\n", target, i);
+      return 1;
+    }
+    g.StepUntil([] { return false; }, 1);  // its first frame: Starts run, the old level goes
+    ms.push_back((Now() - t0) * 1000);
+    frames.push_back(int(g.frames - f0));
+    g.StepUntil([] { return false; }, 30);  // half a second of the level before the next switch
+    if (i == 10) after10 = ResidentMb();
+    if (i == 50) after50 = ResidentMb();
+    if (i == 100) after100 = ResidentMb();
+  }
+  std::printf("switches: 100 through ChangeLevels, median %.1f ms, slowest %.1f ms to the new level's first "
+              "frame (median %.0f frames)\n",
+              Median(ms), *std::max_element(ms.begin(), ms.end()),
+              Median(std::vector<double>(frames.begin(), frames.end())));
+  std::printf("switches: resident memory %.1f MB after the 10th, %.1f MB after the 50th, %.1f MB after the 100th "
+              "(%+.1f %% from the 10th)\n",
+              after10, after50, after100, (after100 / after10 - 1) * 100);
+  return 0;
+}
+
+// CPU time of each frame, by what the child is doing at its start.
+struct FrameCost {
+  std::vector<double> tracing, filling;
+};
+
+FrameCost PlayAndMeasure(bool draw, int levels, float maxSeconds, std::string& summary) {
+  FrameCost cost;
+  Game g(draw);
+  if (!g.loaded) return cost;
+  tracetint::AutoPlayer player(*g.world, tracetint::AutoPlayOptions{levels, 1});
+  const int maxFrames = int(maxSeconds / kFrame);
+  for (int i = 0; i < maxFrames && player.playing(); ++i) {
+    GameManager* gm = g.gm();
+    const bool held = engine::Input::GetMouseButton(0);
+    const bool tracing = gm && gm->IsGameStart && gm->_isDrawOutline && held;
+    const bool filling = gm && gm->IsGameStart && gm->CanFillColor && held;
+    const double c0 = ThreadCpu();
+    g.world->Step(kFrame);
+    const double c = ThreadCpu() - c0;
+    if (tracing) cost.tracing.push_back(c);
+    else if (filling) cost.filling.push_back(c);
+  }
+  summary = player.Summary();
+  return cost;
+}
+
+void PrintCost(const char* what, const std::vector<double>& v) {
+  if (v.empty()) return (void)std::printf("frames: %s: no such frames were played\n", what);
+  double sum = 0;
+  for (double c : v) sum += c;
+  std::printf("frames: %s: %.3f ms median, %.3f ms mean CPU over %zu frames\n", what, Median(v) * 1000,
+              sum / double(v.size()) * 1000, v.size());
+}
+
+int Frames() {
+  for (bool draw : {false, true}) {
+    std::string summary;
+    FrameCost c = PlayAndMeasure(draw, 2, 600, summary);
+    const char* how = draw ? "with software drawing at 1080 x 1920" : "without drawing";
+    std::printf("frames: %s (%s)\n", how, summary.c_str());
+    PrintCost(draw ? "tracing, drawn" : "tracing", c.tracing);
+    PrintCost(draw ? "filling, drawn" : "filling", c.filling);
+  }
+  return 0;
+}
+
+int Playthrough() {
+  std::string summary;
+  const double t0 = Now();
+  PlayAndMeasure(false, 0, 60 * 60, summary);
+  std::printf("playthrough: peak resident memory %.1f MB over %.0f s (%s)\n", PeakResidentMb(), Now() - t0,
+              summary.c_str());
+  return 0;
+}
+
+int RunChild(const char* self, const char* part) {
+  char* argv[] = {const_cast<char*>(self), const_cast<char*>(part), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PinToOneCore();
+  engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+  const std::string part = argc > 1 ? argv[1] : "";
+  if (part == "ready") return Ready();
+  if (part == "switches") return Switches();
+  if (part == "frames") return Frames();
+  if (part == "playthrough") return Playthrough();
+  if (!part.empty()) return std::fprintf(stderr, "usage: game_bench [ready|switches|frames|playthrough]\n"), 2;
+  for (const char* p : {"ready", "switches", "frames", "playthrough"}) {
+    std::fflush(stdout);
+    RunChild(argv[0], p);
+  }
+  return 0;
+}
