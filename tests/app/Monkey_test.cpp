@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,13 +83,28 @@ std::vector<std::string> ErrorLines() {
   return out;
 }
 
+// A few thousand frames in the suite; TRACETINT_SOAK_FRAMES (and TRACETINT_SOAK_SEED) make it the
+// long soak run by hand on the sanitizer build.
+long long SoakFrames() {
+  const char* v = std::getenv("TRACETINT_SOAK_FRAMES");
+  return v && std::atoll(v) > 0 ? std::atoll(v) : 4000;
+}
+uint64_t SoakSeed() {
+  const char* v = std::getenv("TRACETINT_SOAK_SEED");
+  return v ? std::strtoull(v, nullptr, 10) : 11;
+}
+
 TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainFromWhatItStored) {
-  Launch(11);
+  Launch(SoakSeed());
   ASSERT_FALSE(HasFatalFailure());
-  h->Step(4000);
+  const long long frames = SoakFrames();
+  for (long long f = 0; f < frames; f += 1000) {
+    h->Step(int(std::min(1000LL, frames - f)));
+    if (frames > 10000 && (f / 1000) % 10 == 9) std::printf("%s\n", monkey->Summary().c_str());
+  }
   const auto& c = monkey->counts();
   std::printf("%s\n", monkey->Summary().c_str());
-  EXPECT_EQ(c.frames, 4000);
+  EXPECT_EQ(c.frames, frames);
   EXPECT_GT(c.presses, 60);
   EXPECT_GT(c.sameFrameTaps, 5);
   EXPECT_GT(c.offScreen, 0);
@@ -99,7 +117,7 @@ TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainFromWhatItStored) {
   // Closed in order, it stores a record the game starts again from.
   monkey.reset();
   Quit();
-  Launch(12);
+  Launch(SoakSeed() + 1);
   ASSERT_FALSE(HasFatalFailure());
   monkey.reset();
   h->Step(600);
