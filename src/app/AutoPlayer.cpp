@@ -25,6 +25,7 @@
 #include "play/PenControl.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
+#include "play/ScratchCardRenderer.h"
 #include "play/TrackingPressPen.h"
 #include "ui/ButtonChooseColor.h"
 #include "ui/UIButton.h"
@@ -40,6 +41,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHandSpeed = 14;       // world units per second a child's finger moves while rubbing
 constexpr int kMaskSamples = 40;       // the mask is looked at on a grid this many cells wide
 constexpr float kTargetReached = 0.35f;
+constexpr float kMinStroke = 0.8f;
+constexpr float kPenRadius = 0.2f;     // world units: about the fill pen's body
+constexpr float kMaxLead = 0.6f;       // world units the finger runs ahead of the fill pen     // world units: targets nearer than this make no stroke
 
 bool Visible(const engine::Object* o) { return o && !o->destroyed() && o->activeInHierarchy(); }
 
@@ -81,6 +85,8 @@ int AutoPlayer::Frames(float lo, float hi) {
   std::uniform_real_distribution<float> d(lo, hi);
   return std::max(1, int(d(rng_) / kFrame + 0.5f));
 }
+
+int AutoPlayer::Secs(float seconds) { return std::max(1, int(seconds / kFrame + 0.5f)); }
 
 bool AutoPlayer::Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
@@ -127,24 +133,31 @@ void AutoPlayer::OnFrameEnd() {
 }
 
 void AutoPlayer::WatchProgress() {
+  // Progress is getting further than ever before: a later level, a later step, more of an
+  // outline traced or of a region coloured. Going back (undo, a step started over) is not, so a
+  // game that keeps throwing the child back counts as stuck too. Detours and the start count
+  // by their own stages, as they move nothing in a level.
   GameManager* gm = GameManager::Ins.get();
   LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
-  std::string sig = fmt::format("{}|{}|{}", levelsFinished_, gm ? gm->IsGameStart : false, doing_);
-  if (gm) {
-    sig += fmt::format("|{}{}{}|{}", gm->_isDrawOutline, gm->CanFillColor, gm->IdCurrentLevelBonus() != nullptr,
-                       level ? level->IDLevel : -1);
-    if (EraseProgress* meter = gm->Eraseprocess.get()) sig += fmt::format("|{}", int(meter->currentProgress * 200));
-  }
+  Score score{levelsFinished_, gm && gm->IsGameStart, level ? level->IDLevel : -1, 0, 0, 0, 0};
   if (level) {
-    sig += fmt::format("|{}|{}|{}", level->CurrentStep, level->CompleteLevel, static_cast<const void*>(level));
-    if (DrawOutLine* draw = level->DrawOutline.get()) sig += fmt::format("|{}", draw->Order);
+    score[3] = level->CurrentStep;
+    score[4] = level->CompleteLevel ? 1 : 0;
+    if (DrawOutLine* draw = level->DrawOutline.get(); draw && gm->_isDrawOutline) score[5] = draw->Order;
+    if (!gm->_isDrawOutline && gm->CanFillColor) {
+      float hidden = HiddenShare(*gm);
+      score[5] = 1000 + (hidden < 0 ? 0 : long(200 * (1 - hidden)));
+    }
+    score[6] = gm->CanFillColor ? 1 : 0;
   }
-  if (inDetour_) sig += fmt::format("|{}{}", detour_.name, detour_.at);
-  if (sig != lastSignature_) {
-    lastSignature_ = std::move(sig);
+  if (inDetour_) score[6] = 100 + long(detour_.at);
+  if (score > bestScore_ || (inDetour_ && score != lastScore_)) {
+    if (score > bestScore_) bestScore_ = score;
+    lastScore_ = score;
     sinceProgress_ = 0;
     return;
   }
+  lastScore_ = score;
   sinceProgress_ += world_.unscaledDeltaTime();
   if (sinceProgress_ < options_.stuckSeconds) return;
   state_ = State::Stuck;
@@ -185,12 +198,13 @@ void AutoPlayer::Think() {
 
 void AutoPlayer::NoteLevel(LevelManager* level) {
   // Finishing a level means coming out of it into the next one (or the end of the catalogue).
-  if (level_ && levelCounted_ && nextTapped_) ++levelsFinished_;
+  if (levelCounted_ && nextTapped_) ++levelsFinished_;
   level_ = level;
   levelCounted_ = false;
   nextTapped_ = false;
   nextTaps_ = 0;
   detourTried_ = false;
+  rescues_ = 0;
   undoStep_ = Chance(0.35) ? RandomInt(1, std::max(1, level->TotalStep)) : -1;
   fillStep_ = -1;
   traceStep_ = 0;
@@ -219,7 +233,7 @@ void AutoPlayer::Trace(GameManager& gm, LevelManager& level) {
     }
     heldStill_ = draw->Order == lastOrder_ ? heldStill_ + 1 : 0;
     lastOrder_ = draw->Order;
-    if (heldStill_ > Frames(2.5f, 2.5f)) {
+    if (heldStill_ > Secs(2.5f)) {
       // The press did not take: lift and press somewhere else.
       Release();
       heldStill_ = 0;
@@ -253,19 +267,45 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     rubFrames_ = 0;
     haveTarget_ = false;
     blocked_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
+    walls_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
+    trail_.clear();
     colourTaps_ = 0;
     paletteStill_ = 0;
+    bestHidden_ = 2;
+    sinceBetter_ = 0;
   }
   if (!gm.CanFillColor) {
     if (held_) Release();
     return ChooseColour(gm, level);
   }
   engine::Object* done = gm.DoneBtn.gameObject();
-  EraseProgress* meter = gm.Eraseprocess.get();
-  float hidden = meter ? meter->currentProgress : 1;
+  // What the child sees of the region, not what the meter last said.
+  float hidden = HiddenShare(gm);
+  if (hidden < 0) {
+    EraseProgress* meter = gm.Eraseprocess.get();
+    hidden = meter ? meter->currentProgress : 1;
+  }
   bool doneShown = Visible(done);
+  if (hidden < bestHidden_ - 0.005f) {
+    bestHidden_ = hidden;
+    sinceBetter_ = 0;
+  } else if (held_) {
+    ++sinceBetter_;
+  }
+  if (sinceBetter_ > Secs(10) && !doneShown && !held_ && rescues_ < 2) {
+    // Rubbing has stopped doing anything (the pen is wedged): a child starts the region over.
+    engine::Object* undo = gm.RollBackBtn.gameObject();
+    Doing(fmt::format("starting step {} over with undo: the pen stopped colouring", level.CurrentStep));
+    if (Tap(undo)) {
+      ++counts_.undos;
+      ++rescues_;
+      fillStep_ = -1;
+      Wait(Frames(0.6f, 1.0f));
+    }
+    return;
+  }
   // The child rubs on past the button's appearance until the region looks done, within reason.
-  if (doneShown && (hidden <= stepGoal_ || rubFrames_ > Frames(25, 25))) {
+  if (doneShown && (hidden <= stepGoal_ || rubFrames_ > Secs(25) || sinceBetter_ > Secs(5))) {
     if (held_) {
       Release();
       Wait(Frames(0.15f, 0.5f));
@@ -311,13 +351,37 @@ void AutoPlayer::ChooseColour(GameManager& gm, LevelManager& level) {
   auto& from = pickRight ? right : wrong;
   ButtonChooseColor* pick = from[size_t(RandomInt(0, int(from.size()) - 1))];
   Doing(fmt::format("choosing a colour for step {}", level.CurrentStep));
-  if (!Tap(pick->gameObject())) return;
+  if (!Tap(pick->gameObject()))
+    return Doing(fmt::format("choosing a colour for step {}: no colour of the palette takes a tap (off screen or covered)",
+                             level.CurrentStep));
   if (colourTaps_++ == 0) ++(pickRight ? counts_.trueColours : counts_.otherColours);
   Wait(Frames(0.5f, 0.9f));
 }
 
-// The hidden part of the region nearest the pen, on a coarse grid of the mask; false when the
-// mask shows nothing hidden or cannot be read.
+// The share of the region's cells the mask still hides; -1 when the mask cannot be read.
+float AutoPlayer::HiddenShare(GameManager& gm) const {
+  ScratchCard* card = gm.Card.get();
+  if (!card || !card->RenderTexture) return -1;
+  const ScratchMask& mask = *card->RenderTexture;
+  std::shared_ptr<engine::Sprite> region;
+  if (ScratchCardManager* scratch = gm.Scratch.get()) region = scratch->ScratchSurfaceSprite.sprite;
+  int inside = 0, hidden = 0;
+  for (int cy = 0; cy < kMaskSamples; ++cy)
+    for (int cx = 0; cx < kMaskSamples; ++cx) {
+      const Vec2 n{(float(cx) + 0.5f) / kMaskSamples, (float(cy) + 0.5f) / kMaskSamples};
+      if (region && region->AlphaAtNormalized(n) < 0.5f) continue;
+      ++inside;
+      int tx = std::min(mask.width() - 1, int(n.x * float(mask.width())));
+      int ty = std::min(mask.height() - 1, int(n.y * float(mask.height())));
+      hidden += mask.At(tx, ty) >= 128;
+    }
+  return inside ? float(hidden) / float(inside) : -1;
+}
+
+// The way to the hidden part of the region nearest the pen: a walk over the region's cells (the
+// region's edges hold the pen inside it, and its holes are edged too), so the pen is steered round
+// a window rather than into it. The target is a few cells along that walk; false when nothing
+// hidden can be reached or the mask cannot be read.
 bool AutoPlayer::PickFillTarget(GameManager& gm, PenControl& pen) {
   ScratchCard* card = gm.Card.get();
   if (!card || !card->RenderTexture || !card->Surface || card->boundsSize.x == 0 || card->boundsSize.y == 0)
@@ -329,37 +393,102 @@ bool AutoPlayer::PickFillTarget(GameManager& gm, PenControl& pen) {
   const Vec3 s = surface->lossyScale();
   if (s.x == 0 || s.y == 0) return false;
   const Vec2 b = card->boundsSize;
+  constexpr int N = kMaskSamples;
+  auto centre = [](int c) { return Vec2{(float(c % N) + 0.5f) / N, (float(c / N) + 0.5f) / N}; };
+  auto toWorld = [&](Vec2 n) { return surface->TransformPoint({(n.x * b.x - b.x / 2) / s.x, (n.y * b.y - b.y / 2) / s.y, 0}); };
+  std::vector<uint8_t> inside(size_t(N) * N), hidden(size_t(N) * N);
+  for (int c = 0; c < N * N; ++c) {
+    const Vec2 n = centre(c);
+    inside[size_t(c)] = (!region || region->AlphaAtNormalized(n) >= 0.5f) && walls_[size_t(c)] == 0;
+    int tx = std::min(mask.width() - 1, int(n.x * float(mask.width())));
+    int ty = std::min(mask.height() - 1, int(n.y * float(mask.height())));
+    hidden[size_t(c)] = inside[size_t(c)] && mask.At(tx, ty) >= 128 && !blocked_[size_t(c)];
+  }
+  // The brush reaches round the pen, so a place counts as worth going to when something hidden
+  // lies within most of the brush's reach of it: corners the pen cannot get into are coloured
+  // from nearby.
+  float brushPx = 0;
+  if (card->Eraser)
+    if (auto tex = card->Eraser->GetTexture(ScratchCardRenderer::MainTexProperty))
+      brushPx = float(tex->width()) * card->BrushScale.x;
+  const float imageW = std::max(1.0f, card->imageSize.x);
+  const int reach = std::clamp(int(0.3f * brushPx * N / imageW), 0, 6);
+  std::vector<uint8_t> worth(size_t(N) * N);
+  for (int c = 0; c < N * N; ++c) {
+    if (!hidden[size_t(c)]) continue;
+    const int cx = c % N, cy = c / N;
+    for (int y = std::max(0, cy - reach); y <= std::min(N - 1, cy + reach); ++y)
+      for (int x = std::max(0, cx - reach); x <= std::min(N - 1, cx + reach); ++x) worth[size_t(y * N + x)] = 1;
+  }
+  // The pen's centre keeps its radius from the edges: cells nearer an edge than that are no way
+  // through, so the walk does not lead it into gaps it cannot pass.
+  const int keepOff = std::clamp(int(kPenRadius / std::max(1e-3f, b.x / N)), 0, 4);
+  std::vector<uint8_t> open = inside;
+  if (keepOff > 0)
+    for (int c = 0; c < N * N; ++c) {
+      if (!inside[size_t(c)]) continue;
+      const int cx = c % N, cy = c / N;
+      for (int y = cy - keepOff; y <= cy + keepOff && open[size_t(c)]; ++y)
+        for (int x = cx - keepOff; x <= cx + keepOff; ++x)
+          if (x < 0 || y < 0 || x >= N || y >= N || !inside[size_t(y * N + x)]) {
+            open[size_t(c)] = 0;
+            break;
+          }
+    }
+  if (std::find(open.begin(), open.end(), 1) == open.end()) open = inside;  // a region thinner than the pen
+  // The pen's cell, or the nearest open cell when the pen stands near an edge.
   const Vec3 penPos = pen.transform()->position();
-  float best = 1e30f;
-  int bestCell = -1;
-  Vec3 bestWorld;
-  for (int cy = 0; cy < kMaskSamples; ++cy) {
-    for (int cx = 0; cx < kMaskSamples; ++cx) {
-      const int cell = cy * kMaskSamples + cx;
-      if (blocked_[size_t(cell)]) continue;
-      const Vec2 n{(float(cx) + 0.5f) / kMaskSamples, (float(cy) + 0.5f) / kMaskSamples};
-      if (region && region->AlphaAtNormalized(n) < 0.5f) continue;
-      int tx = std::min(mask.width() - 1, int(n.x * float(mask.width())));
-      int ty = std::min(mask.height() - 1, int(n.y * float(mask.height())));
-      if (mask.At(tx, ty) < 128) continue;
-      // Mask coordinates to the surface's plane, the inverse of the card's own screen mapping.
-      Vec3 local{(n.x * b.x - b.x / 2) / s.x, (n.y * b.y - b.y / 2) / s.y, 0};
-      Vec3 w = surface->TransformPoint(local);
-      float d = (w - penPos).xy().SqrLength() * std::uniform_real_distribution<float>(1.0f, 1.3f)(rng_);
-      if (d < best) {
-        best = d;
-        bestCell = cell;
-        bestWorld = w;
-      }
+  Vec3 l = surface->InverseTransformPoint(penPos);
+  Vec2 pn{(l.x * s.x + b.x / 2) / b.x, (l.y * s.y + b.y / 2) / b.y};
+  int start = -1;
+  float nearest = 1e30f;
+  for (int c = 0; c < N * N; ++c) {
+    if (!open[size_t(c)]) continue;
+    float d = (centre(c) - pn).SqrLength();
+    if (d < nearest) nearest = d, start = c;
+  }
+  if (start < 0) return false;
+  // Breadth first, neighbours in a seeded order so the child does not always turn the same way.
+  std::vector<int> from(size_t(N) * N, -1), dist(size_t(N) * N, -1), queue{start};
+  dist[size_t(start)] = 0;
+  static constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  int order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  std::shuffle(order, order + 8, rng_);
+  const int minSteps = std::max(1, int(kMinStroke / std::max(1e-3f, b.x / N)));
+  int goal = -1, fallback = -1;
+  for (size_t qi = 0; qi < queue.size() && goal < 0; ++qi) {
+    const int c = queue[qi];
+    if (worth[size_t(c)] && !blocked_[size_t(c)]) {
+      if (dist[size_t(c)] >= minSteps) goal = c;
+      else if (fallback < 0) fallback = c;
+    }
+    const int cx = c % N, cy = c / N;
+    for (int k : order) {
+      const int x = cx + kSteps[k][0], y = cy + kSteps[k][1];
+      if (x < 0 || y < 0 || x >= N || y >= N) continue;
+      const int n = y * N + x;
+      if (!open[size_t(n)] || dist[size_t(n)] >= 0) continue;
+      // No cutting a corner between two closed cells.
+      if (k >= 4 && (!open[size_t(cy * N + x)] || !open[size_t(y * N + cx)])) continue;
+      dist[size_t(n)] = dist[size_t(c)] + 1;
+      from[size_t(n)] = c;
+      queue.push_back(n);
     }
   }
-  if (bestCell < 0) return false;
-  fillTarget_ = bestWorld;
+  if (goal < 0) goal = fallback;
+  if (goal < 0) return false;
+  // A few cells along the way, so the pen follows the walk round obstacles.
+  std::vector<int> path;
+  for (int c = goal; c >= 0; c = from[size_t(c)]) path.push_back(c);
+  std::reverse(path.begin(), path.end());
+  const size_t ahead = std::min(path.size() - 1, size_t(4));
+  waypointCell_ = path[ahead];
+  targetCell_ = goal;
+  fillTarget_ = toWorld(centre(path[ahead]));
   fillTarget_.z = penPos.z;
   haveTarget_ = true;
   targetFrames_ = 0;
-  bestTargetDistance_ = std::sqrt(best);
-  targetCell_ = bestCell;
+  bestTargetDistance_ = (fillTarget_ - penPos).xy().Length();
   return true;
 }
 
@@ -392,16 +521,40 @@ void AutoPlayer::Rub(GameManager& gm, LevelManager& level) {
       targetFrames_ = 0;
     }
     if (d < kTargetReached) {
+      // Passed over: whatever the goal still hides there is left for a later look.
+      if (targetCell_ >= 0 && waypointCell_ == targetCell_) blocked_[size_t(targetCell_)] = 1;
       haveTarget_ = false;
-    } else if (++targetFrames_ > Frames(1.0f, 1.0f)) {
-      // No nearer for a second: an edge is in the way. Try elsewhere.
+    } else if (++targetFrames_ > Secs(1.0f)) {
+      // No nearer for a second: an edge is in the way there. The walk goes round that cell from
+      // now on, and the pen backs out the way it came, as it may be caught in a notch.
+      if (waypointCell_ >= 0) walls_[size_t(waypointCell_)] = 1;
       if (targetCell_ >= 0) blocked_[size_t(targetCell_)] = 1;
       haveTarget_ = false;
+      if (!trail_.empty() && (trail_.front() - penPos).xy().Length() > 0.2f) {
+        fillTarget_ = trail_.front();
+        haveTarget_ = true;
+        targetCell_ = -1;
+        targetFrames_ = 0;
+        bestTargetDistance_ = (fillTarget_ - penPos).xy().Length();
+      }
     }
+  }
+  // Where the pen has been lately, oldest first, one point per short move.
+  if (trail_.empty() || (trail_.back() - penPos).xy().Length() > 0.15f) {
+    trail_.push_back(penPos);
+    if (trail_.size() > 8) trail_.erase(trail_.begin());
   }
   if (!haveTarget_) {
     targetCell_ = -1;
-    if (!PickFillTarget(gm, *pen)) {
+    bool picked = PickFillTarget(gm, *pen);
+    if (!picked && (std::find(blocked_.begin(), blocked_.end(), 1) != blocked_.end() ||
+                    std::find(walls_.begin(), walls_.end(), 1) != walls_.end())) {
+      // Everything left was tried once: try it all again.
+      std::fill(blocked_.begin(), blocked_.end(), 0);
+      std::fill(walls_.begin(), walls_.end(), 0);
+      picked = PickFillTarget(gm, *pen);
+    }
+    if (!picked) {
       // Nothing hidden that can be reached: wiggle round the pen.
       std::uniform_real_distribution<float> d(-1.5f, 1.5f);
       fillTarget_ = penPos + Vec3{d(rng_), d(rng_), 0};
@@ -410,8 +563,12 @@ void AutoPlayer::Rub(GameManager& gm, LevelManager& level) {
       bestTargetDistance_ = (fillTarget_ - penPos).xy().Length();
     }
   }
-  // The finger moves so that the pen's anchor plus the finger's motion lands on the target.
-  Vec3 want = pressWorld_ + (fillTarget_ - pen->StartPos());
+  // The finger leads the pen by at most a short pull (the pen stops dead when pulled hard against
+  // an edge), so that the pen's anchor plus the finger's motion lands a little way towards the target.
+  Vec3 lead = fillTarget_ - penPos;
+  lead.z = 0;
+  if (float l = lead.Length(); l > kMaxLead) lead = lead * (kMaxLead / l);
+  Vec3 want = pressWorld_ + (penPos + lead - pen->StartPos());
   Vec3 finger = ToWorld(pointer_);
   Vec3 step = want - finger;
   step.z = 0;
@@ -475,7 +632,7 @@ bool AutoPlayer::MaybeUndo(GameManager& gm, LevelManager& level) {
   if (undoStep_ < 0 || level.CurrentStep < undoStep_ || held_ || level.IsZoomAndMoveLevel()) return false;
   // In a fill step only once the child has rubbed for a while; between outlines at once.
   bool filling = !gm._isDrawOutline;
-  if (filling && (!gm.CanFillColor || rubFrames_ < Frames(1.0f, 1.0f))) return false;
+  if (filling && (!gm.CanFillColor || rubFrames_ < Secs(1.0f))) return false;
   engine::Object* button = gm.RollBackBtn.gameObject();
   undoStep_ = -1;  // one try, whether or not the button takes it
   if (!Visible(button)) return false;
@@ -519,7 +676,7 @@ void AutoPlayer::RunDetour() {
     ++detour_.at;
     detour_.framesInStep = 0;
     Wait(Frames(0.4f, 1.0f));
-  } else if (detour_.framesInStep > Frames(8, 8)) {
+  } else if (detour_.framesInStep > Secs(8)) {
     // This step never came about (an offline gallery, say): skip it and go on back.
     ++detour_.at;
     detour_.framesInStep = 0;

@@ -10,6 +10,7 @@
 // frame exactly as the platform's events would be. Seeded, so a run repeats exactly; the seed is
 // also given to the engine's random numbers. A run ends Finished once its levels are done, or Stuck
 // when nothing has moved on for stuckSeconds of game time; stuckAt() then says where.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -87,6 +88,7 @@ class AutoPlayer {
   Detour AlbumDetour();
   Detour BonusDetour();
   bool PickFillTarget(GameManager& gm, PenControl& pen);
+  float HiddenShare(GameManager& gm) const;
   bool PaletteSettled(GameManager& gm);
 
   // Pointer.
@@ -105,6 +107,7 @@ class AutoPlayer {
 
   void Wait(int frames) { wait_ = frames; }
   int Frames(float lo, float hi);  // a random number of frames for lo..hi seconds
+  static int Secs(float seconds);
   bool Chance(double p);
   int RandomInt(int lo, int hi);  // lo..hi inclusive
   void Doing(std::string what) { doing_ = std::move(what); }
@@ -123,7 +126,8 @@ class AutoPlayer {
   std::string stuckAt_;
 
   // Progress watch.
-  std::string lastSignature_;
+  using Score = std::array<long, 7>;
+  Score bestScore_{}, lastScore_{};
   double sinceProgress_ = 0;
 
   // Pointer state.
@@ -155,12 +159,18 @@ class AutoPlayer {
   engine::Vec3 fillTarget_;
   bool haveTarget_ = false;
   int targetFrames_ = 0;
-  int targetCell_ = -1;
+  int targetCell_ = -1;    // the hidden cell the pen is heading for
+  int waypointCell_ = -1;  // the cell on the way to it that the pen is steered at now
   float bestTargetDistance_ = 0;
   std::vector<uint8_t> blocked_;  // cells of the region found unreachable this step
+  std::vector<uint8_t> walls_;    // cells the pen could not get into this step
+  std::vector<engine::Vec3> trail_;
   int paletteStill_ = 0;
   engine::Vec3 lastPalettePos_;
   int colourTaps_ = 0;
+  float bestHidden_ = 2;  // the least this step's region has shown hidden so far
+  int sinceBetter_ = 0;   // held frames since it last went down
+  int rescues_ = 0;       // steps started over because the pen stopped colouring, this level
 
   // End of level.
   int nextTaps_ = 0;

@@ -1,0 +1,109 @@
+#pragma once
+// The real game scene on the real baked content, played by the automatic player through the
+// pointer, headless and without drawing. Each launch starts from what a new process would have:
+// the save folder (kept between launches of one test), and nothing else.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "audio/AudioGlobal.h"
+#include "data/BinaryDataManager.h"
+#include "data/DataStatusGame.h"
+#include "data/JsonTool.h"
+#include "data/LocalData.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Storage.h"
+#include "engine/testing/Harness.h"
+#include "game/DataLevel.h"
+#include "game/GameManager.h"
+
+namespace autoplay_test {
+
+class AutoPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    ASSERT_TRUE(std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Data Level.asset.json"))
+        << "content is not baked in " << TRACETINT_BINARY_DIR;
+    storage_ = std::filesystem::temp_directory_path() / ("tracetint-autoplay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      // The game's last words, for a run that went wrong.
+      const auto& lines = engine::Log::Lines();
+      for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+        std::printf("log: %s\n", lines[i].text.c_str());
+    }
+    player.reset();
+    h.reset();
+    ForgetProcess();
+    engine::Network::Force(std::nullopt);
+    std::filesystem::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+
+  static void ForgetProcess() {
+    VXO::Audio::AudioGlobal::Unload();
+    DataStatusGame::Unload();
+    engine::Resources::Clear();
+    engine::ClipCache::Clear();
+    engine::MixerCache::Clear();
+  }
+
+  // A new launch of the game with the automatic player at the pointer.
+  void Launch(tracetint::AutoPlayOptions options = {}) {
+    player.reset();
+    h.reset();
+    ForgetProcess();
+    engine::AudioDevice::UseNull();
+    engine::Log::Clear();
+    h = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    player = std::make_unique<tracetint::AutoPlayer>(h->world(), options);
+  }
+  // Steps until the player's run ends or the game time runs out; true when it finished.
+  bool PlayUntilDone(float maxSeconds) {
+    h->StepUntil([&] { return !player->playing(); }, maxSeconds);
+    std::printf("%s\n", player->Summary().c_str());
+    return player->state() == tracetint::AutoPlayer::State::Finished;
+  }
+  // A first launch again: the save folder emptied.
+  void ForgetSaves() {
+    player.reset();
+    h.reset();
+    std::filesystem::remove_all(storage_);
+    std::filesystem::create_directories(storage_);
+  }
+  // Closing the game: the record is stored on the way out.
+  void Quit() { h->world().NotifyQuit(); }
+
+  GameManager* gm() const { return GameManager::Ins.get(); }
+  LevelManager* level() const { return gm() ? gm()->IDCurrentLevel() : nullptr; }
+  static LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+  static LocalData Stored() { return VXO::BinaryData::BinaryDataManager::LoadData<LocalData>("data.vxo"); }
+  static int LevelCount() { return DataLevel::Ins() ? int(DataLevel::Ins()->Level.size()) : 0; }
+  std::string Where() const { return player ? player->doing() + " / " + player->stuckAt() : ""; }
+
+  std::unique_ptr<engine::testing::Harness> h;
+  std::unique_ptr<tracetint::AutoPlayer> player;
+
+ private:
+  std::string savedAssets_;
+  std::filesystem::path storage_;
+};
+
+}  // namespace autoplay_test
