@@ -2,7 +2,7 @@
 // runs in a process of its own (this program starts itself again), so start-up and peak memory
 // are the process's own:
 //   ready        process start to the first interactive frame (game started, level 0 on screen),
-//                drawing in software at 1080 x 1920 as the headless executable does
+//                drawing in software at 1080 x 1920 as the headless executable does, and without
 //   switches     100 level switches through GameManager.ChangeLevels: time to the new level on
 //                screen, and resident memory after the 10th and the 100th switch
 //   frames       CPU time per frame while tracing and while filling, the automatic player at the
@@ -155,16 +155,16 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-int Ready() {
+int Ready(bool draw) {
   const double sinceStartAtMain = SinceProcessStart();
   const double t0 = Now();
-  Game g(true);
+  Game g(draw);
   if (!g.loaded) return std::printf("ready: the game scene could not be loaded\n"), 1;
   const bool ok = g.StepUntil([&] { return g.LevelOnScreen(0); }, 60 * 60);
   const double inProcess = Now() - t0;
-  std::printf("ready: %s after %.0f ms (%.0f ms from process start; %lld frames, %.2f s of game time)\n",
-              ok ? "level 0 interactive" : "NOT READY", inProcess * 1000, (sinceStartAtMain + inProcess) * 1000,
-              g.frames, double(g.frames) * kFrame);
+  std::printf("ready%s: %s %.0f ms from process start (%.0f ms in main; %lld frames, %.2f s of game time)\n",
+              draw ? "" : " without drawing", ok ? "level 0 interactive" : "NOT READY",
+              (sinceStartAtMain + inProcess) * 1000, inProcess * 1000, g.frames, double(g.frames) * kFrame);
   return 0;
 }
 
@@ -276,12 +276,13 @@ int main(int argc, char** argv) {
   PinToOneCore();
   engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
   const std::string part = argc > 1 ? argv[1] : "";
-  if (part == "ready") return Ready();
+  if (part == "ready") return Ready(true);
+  if (part == "ready-without-drawing") return Ready(false);
   if (part == "switches") return Switches();
   if (part == "frames") return Frames();
   if (part == "playthrough") return Playthrough();
-  if (!part.empty()) return std::fprintf(stderr, "usage: game_bench [ready|switches|frames|playthrough]\n"), 2;
-  for (const char* p : {"ready", "switches", "frames", "playthrough"}) {
+  if (!part.empty()) return std::fprintf(stderr, "usage: game_bench [ready|ready-without-drawing|switches|frames|playthrough]\n"), 2;
+  for (const char* p : {"ready", "ready-without-drawing", "switches", "frames", "playthrough"}) {
     std::fflush(stdout);
     RunChild(argv[0], p);
   }
