@@ -122,9 +122,12 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
       if (b->color == c) return b;
     return nullptr;
   }
-  // The step's true colour while its palette is shown (moved to the history unless it is the last).
+  // The step's true colour while its palette is shown: moved to the history by the colour
+  // assignment, except the last fill step's, which stays in the content.
   Color StepColor() const {
-    return level->TrueColor.empty() ? level->LevelContent.TrueColor[0] : level->TrueColor.back();
+    const auto& content = level->LevelContent.TrueColor;
+    const bool stays = level->TrueColor.empty() || (content.size() == 1 && level->CurrentStep == level->TotalStep);
+    return stays ? content[0] : level->TrueColor.back();
   }
   void Tap(const ButtonChooseColor* b) { h->Tap(h->worldToScreen(b->transform()->position())); }
   size_t UndoListeners() const { return undoRelay->ListenerCount(engine::PointerEventType::PointerClick); }

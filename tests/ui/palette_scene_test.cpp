@@ -129,8 +129,12 @@ class PaletteScene : public ::testing::Test {
       if (auto* b = ref.as<ButtonChooseColor>()) out.push_back(b);
     return out;
   }
+  // The step's true colour while its palette is shown: moved to the history by the colour
+  // assignment, except the last fill step's, which stays in the content.
   Color StepColor() const {
-    return level->TrueColor.empty() ? level->LevelContent.TrueColor[0] : level->TrueColor.back();
+    const auto& content = level->LevelContent.TrueColor;
+    const bool stays = level->TrueColor.empty() || (content.size() == 1 && level->CurrentStep == level->TotalStep);
+    return stays ? content[0] : level->TrueColor.back();
   }
   ButtonChooseColor* ButtonWith(Color c) const {
     for (auto* b : Buttons())
