@@ -99,7 +99,7 @@ class LoadingArt : public ::testing::Test {
 };
 
 // The start forces the art variant to 1 before the screen is chosen, so a stored 2 still gets the
-// first screen.
+// first screen. While it shows, it covers the game's buttons.
 TEST_F(LoadingArt, TheGameStartsBehindTheFirstScreenWhichFadesAfterThePensJourney) {
   ASSERT_TRUE(engine::SpriteCache::Load("UI/loading_1.png")) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
   LocalData stored;
@@ -112,12 +112,22 @@ TEST_F(LoadingArt, TheGameStartsBehindTheFirstScreenWhichFadesAfterThePensJourne
   h->StepSeconds(1);
   EXPECT_TRUE(Near(PixelAt(Shot("loading_screen_1"), 10, 10), kFirstSky));
   EXPECT_FALSE(GameManager::Ins->IsGameStart);
+  // The screen takes the taps meant for the buttons beneath it while it shows.
+  engine::Object* settings = h->Find("SettingButton");
+  ASSERT_TRUE(settings);
+  const engine::Vec2 onSettings = h->worldToScreen(settings->transform()->position());
+  h->Tap(onSettings);
+  h->Step();
+  EXPECT_FALSE(GameManager::Ins->IsShowSetting);
 
   ASSERT_TRUE(h->StepUntil([&] { return GameManager::Ins->IsGameStart; }, 5));
   // 800 canvas units at 4 world units a second, then the 0.3 s fade.
   EXPECT_GT(h->world().time(), 2.3f);
   EXPECT_FALSE(first->activeSelf());
   EXPECT_FALSE(Near(PixelAt(Shot("loading_screen_1_done"), 10, 10), kFirstSky));
+  h->Tap(onSettings);
+  h->Step();
+  EXPECT_TRUE(GameManager::Ins->IsShowSetting) << "the same tap reaches the button once the screen is gone";
 }
 
 TEST_F(LoadingArt, TheSecondScreenShowsItsPictureAndHoldsPlayUntilItsFadeEnds) {
