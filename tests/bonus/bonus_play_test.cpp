@@ -101,6 +101,8 @@ TEST_F(BonusPlay, DoneButtonWaitsUntilAtMostAQuarterIsHidden) {
   EXPECT_FALSE(DoneButton()->gameObject()->activeSelf());
   ASSERT_NO_FATAL_FAILURE(Rub(1));
   EXPECT_TRUE(DoneButton()->gameObject()->activeSelf());
+  h->StepSeconds(0.3f);
+  Shot("region_done");
 }
 
 // Picture 1 coloured from start to end with no level ever completed: every region adds one entry
