@@ -53,9 +53,12 @@ std::vector<uint8_t> ReadBytes(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A virtual X display of its own: parallel runs start their search for a free one apart.
+// A virtual X display of its own: parallel runs start their search for a free one apart. On the
+// sanitizer build the system bus library's connection, kept until exit, is not the game's leak.
 std::string Xvfb() {
-  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x1024x24' ";
+  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+         " -s '-screen 0 1280x1024x24' env -u WAYLAND_DISPLAY LSAN_OPTIONS=suppressions=" TRACETINT_SOURCE_DIR
+         "/tests/app/window.lsan.supp:print_suppressions=0 ";
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -85,7 +88,7 @@ TEST(Window, UnderXvfbTheGameRunsInARealWindowWithMusicAndQuitsInOrder) {
   const std::string game = std::string(TRACETINT_BINARY_DIR) + "/tracetint";
 
   // A landscape window: the portrait game sits in the middle with bars on both sides.
-  RunResult r = Shell(Xvfb() + "env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
+  RunResult r = Shell(Xvfb() + "SDL_VIDEODRIVER=x11 "
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string() + " " + game +
                       " --frames 240 --window 800x600 --data-dir " + data.string() + " --screenshot " + shot.string());
   ASSERT_EQ(r.code, 0) << r.output;
@@ -121,7 +124,7 @@ TEST(Window, WithoutASoundDeviceTheNullDeviceIsUsedAndSaidOnce) {
   ASSERT_EQ(Shell("command -v xvfb-run").code, 0) << "xvfb-run is missing; scripts/deps installs it";
   const fs::path data = fs::temp_directory_path() / ("tracetint-window-null-" + std::to_string(::getpid()));
   fs::remove_all(data);
-  RunResult r = Shell(Xvfb() + "env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+  RunResult r = Shell(Xvfb() + "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
                       std::string(TRACETINT_BINARY_DIR) + "/tracetint --frames 150 --data-dir " + data.string());
   fs::remove_all(data);
   ASSERT_EQ(r.code, 0) << r.output;
