@@ -270,6 +270,7 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     walls_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
     trail_.clear();
     colourTaps_ = 0;
+    colourLooked_ = false;
     paletteStill_ = 0;
     bestHidden_ = 2;
     sinceBetter_ = 0;
@@ -333,6 +334,12 @@ bool AutoPlayer::PaletteSettled(GameManager& gm) {
 void AutoPlayer::ChooseColour(GameManager& gm, LevelManager& level) {
   Doing(fmt::format("waiting for the palette of step {}", level.CurrentStep));
   if (!PaletteSettled(gm)) return;
+  if (colourTaps_ == 0 && !colourLooked_) {
+    // A moment to look at the colours first.
+    colourLooked_ = true;
+    Wait(Frames(0.4f, 1.2f));
+    return;
+  }
   std::vector<ButtonChooseColor*> buttons;
   for (auto& ref : gm.ButtonColors)
     if (auto* b = ref.as<ButtonChooseColor>(); b && Visible(b->gameObject())) buttons.push_back(b);
@@ -590,7 +597,12 @@ void AutoPlayer::Rub(GameManager& gm, LevelManager& level) {
 
 void AutoPlayer::EndOfLevel(GameManager& gm, LevelManager& level) {
   if (held_) Release();
-  if (!levelCounted_) levelCounted_ = true;
+  if (!levelCounted_) {
+    // The child looks at the finished picture while the panels come in.
+    levelCounted_ = true;
+    Wait(Frames(2.0f, 4.0f));
+    return;
+  }
   DataStatusGame* data = DataStatusGame::Instance();
   if (nextTapped_ && data && data->LocalData().CompleteAllLevel()) {
     engine::Object* nav = UIManager::Ins ? UIManager::Ins->NavigationPanel.get() : nullptr;

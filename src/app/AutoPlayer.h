@@ -168,6 +168,7 @@ class AutoPlayer {
   int paletteStill_ = 0;
   engine::Vec3 lastPalettePos_;
   int colourTaps_ = 0;
+  bool colourLooked_ = false;
   float bestHidden_ = 2;  // the least this step's region has shown hidden so far
   int sinceBetter_ = 0;   // held frames since it last went down
   int rescues_ = 0;       // steps started over because the pen stopped colouring, this level
