@@ -136,6 +136,26 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   EXPECT_FALSE(HasPicture(4)) << "a later page loads on its first visit";
   EXPECT_TRUE(fs::exists(FileLib::ConvertShortPathToFullPath("sample3")));
 
+  // Level 6 is finished: the completion step stores the screen as its picture and adds its slot.
+  GameManager* gm = GameManager::Ins.get();
+  ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() != nullptr; }));
+  h->world().GetSystem<engine::RenderSystem>();
+  h->StepSeconds(0.5f);
+  Record().IDLevelHadPlayed().push_back(6);
+  ASSERT_TRUE(UIManagerSeams::Get().CamCapture);
+  UIManagerSeams::Get().CamCapture(6);
+  h->Step(2);
+  auto stored = FileLib::LoadFileOnDiskAsync("sample6");
+  ASSERT_TRUE(stored);
+  auto picture = FileLib::ConvertBytesToSprite(*stored);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->texture->width(), 1080);
+  EXPECT_EQ(picture->texture->height(), 1920);
+  EXPECT_EQ(album->PageGalleys[1]->SlotCount(), 3);
+  EXPECT_TRUE(HasPicture(6));
+  EXPECT_TRUE(UIManager::Ins->NavigationPanel->activeSelf());
+  UIManager::Ins->NavigationPanel->SetActive(false);
+
   AlbumScreen* screen = AlbumScreen::Ins.get();
   ASSERT_NE(screen, nullptr);
   ASSERT_FALSE(screen->IsShowing());
@@ -151,14 +171,15 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   EXPECT_EQ(album->CurrentPageShow(), 1);
   EXPECT_TRUE(HasPicture(4));
   EXPECT_TRUE(HasPicture(5));
+  EXPECT_TRUE(HasPicture(6));
   Shot("album_page_2");
 
-  GameManager* gm = GameManager::Ins.get();
   h->Tap(At(album->PictureInGalleys[4].get()));
   ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 4; }));
   EXPECT_TRUE(gm->isLevelRetryFromGalley);
   EXPECT_EQ(gm->idLevelFromGalley, 4);
   EXPECT_EQ(Record().IDCurrentLevel(), 6) << "a replay leaves the player's own level";
+  EXPECT_EQ(Record().ImageDatas().size(), 7u);
   EXPECT_FALSE(screen->IsShowing());
 }
 
