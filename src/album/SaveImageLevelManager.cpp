@@ -346,9 +346,9 @@ engine::Routine SaveImageLevelManager::CapturePicture(int32_t id) {
   if (ButtonLevelImageGalley* slot = SlotFor(id)) {
     if (sprite) ShowPicture(slot, std::move(sprite));
     slot->IsLoadedArt = true;
-    // Only when every earlier picture has been tried: otherwise the page's first visit must
-    // still load the pictures before this one.
-    if (CurrentIDPictureLoaded == id) {
+    // Only when every other picture of the page has been tried (the new slot is the album's last
+    // and all before it were tried): otherwise the page's first visit must still load them.
+    if (CurrentIDPictureLoaded == id && size_t(id) + 1 == PictureInGalleys.size()) {
       ++CurrentIDPictureLoaded;
       if (!PageGalleys.empty() && PageGalleys.back()) PageGalleys.back()->IsloadedPicture = true;
     }

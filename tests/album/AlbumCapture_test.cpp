@@ -83,6 +83,20 @@ TEST_F(AlbumCapture, ACaptureOnAnUnvisitedPageLeavesItsOtherPicturesToLoad) {
   EXPECT_TRUE(HasPicture(5));
 }
 
+// A replayed level on a page not visited yet: the pictures after it on that page still load.
+TEST_F(AlbumCapture, AReplayOnAnUnvisitedPageKeepsThatPagesFirstVisit) {
+  Played(8);
+  WritePicture(5, Picture(50));
+  Start();
+  ASSERT_EQ(album->CurrentIDPictureLoaded, 4);
+  Complete(4);
+  EXPECT_TRUE(HasPicture(4));
+  EXPECT_FALSE(album->PageGalleys[1]->IsloadedPicture);
+  Turn(true);
+  EXPECT_TRUE(HasPicture(5));
+  EXPECT_EQ(album->CurrentIDPictureLoaded, 8);
+}
+
 TEST_F(AlbumCapture, AReplayedLevelReplacesItsPictureWithoutASecondEntry) {
   Played(2);
   WritePicture(1, Picture(10));
