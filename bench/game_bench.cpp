@@ -12,6 +12,7 @@
 // under 8 ms, peak memory under 200 MB. Printed only; nothing here fails.
 //
 // Not a Google Benchmark program: each figure is a state of a whole run, not a repeatable call.
+#include <malloc.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -86,6 +87,13 @@ double ResidentMb() {
   long size = 0, resident = 0;
   statm >> size >> resident;
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Bytes the allocator has handed out and not had back: what the game holds, without the pages
+// the allocator keeps for reuse.
+double HeapInUseMb() {
+  struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 double PeakResidentMb() {
@@ -177,7 +185,7 @@ int Switches() {
   if (levels < 2) return std::printf("switches: the catalogue has %d levels\n", levels), 1;
   std::vector<double> ms;
   std::vector<int> frames;
-  double after10 = 0, after50 = 0, after100 = 0;
+  double after1 = 0, after10 = 0, after50 = 0, after100 = 0, heap1 = 0, heap10 = 0, heap100 = 0;
   for (int i = 1; i <= 100; ++i) {
     const int target = i % levels;
     const double t0 = Now();
@@ -192,9 +200,10 @@ int Switches() {
     ms.push_back((Now() - t0) * 1000);
     frames.push_back(int(g.frames - f0));
     g.StepUntil([] { return false; }, 30);  // half a second of the level before the next switch
-    if (i == 10) after10 = ResidentMb();
+    if (i == 1) after1 = ResidentMb(), heap1 = HeapInUseMb();
+    if (i == 10) after10 = ResidentMb(), heap10 = HeapInUseMb();
     if (i == 50) after50 = ResidentMb();
-    if (i == 100) after100 = ResidentMb();
+    if (i == 100) after100 = ResidentMb(), heap100 = HeapInUseMb();
   }
   std::printf("switches: 100 through ChangeLevels, median %.1f ms, slowest %.1f ms to the new level's first "
               "frame (median %.0f frames)\n",
@@ -203,6 +212,9 @@ int Switches() {
   std::printf("switches: resident memory %.1f MB after the 10th, %.1f MB after the 50th, %.1f MB after the 100th "
               "(%+.1f %% from the 10th)\n",
               after10, after50, after100, (after100 / after10 - 1) * 100);
+  std::printf("switches: resident %.1f MB after the 1st; heap in use %.1f MB after the 1st, %.1f MB after the "
+              "10th, %.1f MB after the 100th\n",
+              after1, heap1, heap10, heap100);
   return 0;
 }
 
