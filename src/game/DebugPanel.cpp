@@ -61,10 +61,14 @@ void DebugPanel::ToggleAutoFill() {
     engine::Log::Warning("DebugPanel: no game controller to switch automatic filling");
     return;
   }
-  gm->IsAutoPenFillColor = !gm->IsAutoPenFillColor;
   LevelManager* level = gm->IDCurrentLevel();
-  if (gm->IsAutoPenFillColor && level && !level->Penfillauto)
-    engine::Log::Warningf("DebugPanel: level {} has no auto-fill paths; its fill steps stay manual", level->IDLevel);
+  if (!gm->IsAutoPenFillColor && !(level && level->Penfillauto)) {
+    // Switched on there, the child's fill pen would stop and nothing would fill the region.
+    if (level) engine::Log::Warningf("DebugPanel: level {} has no auto-fill paths; its fill steps stay manual", level->IDLevel);
+    else engine::Log::Warning("DebugPanel: no level is loaded; automatic filling stays off");
+    return;
+  }
+  gm->IsAutoPenFillColor = !gm->IsAutoPenFillColor;
   engine::Log::Infof("DebugPanel: automatic filling {}", gm->IsAutoPenFillColor ? "on" : "off");
   ShowAutoFillState();
 }

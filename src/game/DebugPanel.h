@@ -29,6 +29,7 @@ class DebugPanel : public engine::Component {
   // Reloading tears down the scene this panel lives in, so it runs from the next Update, never
   // from inside the button's own event.
   void RequestReload() { reloadRequested_ = true; }
+  // On only for a level that has an auto-fill pen; elsewhere it would silence the fill pen.
   void ToggleAutoFill();
 
  private:

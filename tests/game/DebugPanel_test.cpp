@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
+#include "play/PenFillAuto.h"
 
 namespace {
 
@@ -127,6 +128,12 @@ TEST_F(DebugPanelScene, F2ShowsThePanelWhoseToolJumpsToTheTypedLevelAndSwitchesA
 
   auto* label = h->Find("AutoFillBtn")->transform()->children().front()->gameObject()->GetComponent<engine::Text>();
   ASSERT_TRUE(label);
+  TapOn("AutoFillBtn");
+  EXPECT_FALSE(GameManager::Ins->IsAutoPenFillColor) << "this level has no auto-fill paths";
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "level 2 has no auto-fill paths"));
+  EXPECT_EQ(label->text, "Auto fill: off");
+  LevelManager* level = GameManager::Ins->IDCurrentLevel();
+  ASSERT_TRUE(level->Penfillauto.Set(level->gameObject()->AddComponent<PenFillAuto>()));
   TapOn("AutoFillBtn");
   EXPECT_TRUE(GameManager::Ins->IsAutoPenFillColor);
   EXPECT_EQ(label->text, "Auto fill: on");
