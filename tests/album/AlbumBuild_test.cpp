@@ -128,6 +128,25 @@ TEST_F(AlbumBuild, BadPictureFilesLeaveTheirSlotsLabelledAndAreKept) {
   EXPECT_EQ(album->CurrentIDPictureLoaded, 4);
 }
 
+// Every prefix and every single-byte change of a good picture is refused or decoded within the
+// size limit; none crashes (the sanitizer build runs this too).
+TEST_F(AlbumBuild, CutOrDamagedPictureBytesAreRefusedWithoutHarm) {
+  const std::vector<uint8_t> good = Picture(120, 5, 7);
+  const size_t endChunk = 12;  // a file cut only in its end marker still holds the whole picture
+  for (size_t n = 0; n + endChunk < good.size(); ++n)
+    EXPECT_FALSE(FileLib::ConvertBytesToSprite(std::vector<uint8_t>(good.begin(), good.begin() + long(n)))) << n;
+  for (size_t i = 0; i < good.size(); ++i)
+    for (uint8_t flip : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+      std::vector<uint8_t> bad = good;
+      bad[i] ^= flip;
+      if (auto sprite = FileLib::ConvertBytesToSprite(bad)) {
+        EXPECT_LE(sprite->texture->width(), FileLib::kMaxPictureSide);
+        EXPECT_LE(sprite->texture->height(), FileLib::kMaxPictureSide);
+      }
+    }
+  engine::Log::Clear();
+}
+
 TEST_F(AlbumBuild, PicturesAreReadAsWholeFilesFromTheStorageFolder) {
   EXPECT_EQ(FileLib::ConvertShortPathToFullPath("sample3"), engine::Storage::Folder() + "/sample3");
   EXPECT_FALSE(FileLib::LoadFileOnDiskAsync("sample3").has_value());
