@@ -99,9 +99,10 @@ int RunGame(const CommandLine& cl) {
 
   Screenshots shots(cl);
   if (!shots.Prepare()) return 1;
-  LoadStartScene(world, cl.scene);
+  // The player comes first, so its seed reaches every random draw the scene makes.
   std::unique_ptr<AutoPlayer> player;
   if (cl.autoplay) player = std::make_unique<AutoPlayer>(world, AutoPlayOptions{cl.autoplayLevels, cl.seed});
+  LoadStartScene(world, cl.scene);
   std::unique_ptr<Monkey> monkey;
   if (cl.monkey) monkey = std::make_unique<Monkey>(world, cl.seed);
 

@@ -72,8 +72,9 @@ class AutoPlay : public ::testing::Test {
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();
-    ASSERT_TRUE(h->LoadScene("SampleScene"));
+    // As the executable does: the player's seed reaches the scene's own random draws.
     player = std::make_unique<tracetint::AutoPlayer>(h->world(), options);
+    ASSERT_TRUE(h->LoadScene("SampleScene"));
   }
   // Steps until the player's run ends or the game time runs out; true when it finished.
   bool PlayUntilDone(float maxSeconds) {
