@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/Harness.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
@@ -198,6 +200,24 @@ TEST_F(AutoFillPen, APathShorterThanOnePieceIsFilledAsOneWithOneLogLine) {
   size_t lines = 0;
   for (const auto& l : engine::Log::Lines()) lines += l.text.find("shorter than one piece") != std::string::npos;
   EXPECT_EQ(lines, 1u);
+}
+
+// The game's fill pen sits on a physics body that the child's dragging leaves moving; the path,
+// not the body, decides where the pen goes.
+TEST_F(AutoFillPen, APenOnAMovingBodyStillFollowsThePath) {
+  auto* body = pen->gameObject()->AddComponent<engine::Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetFixedRotation(true);
+  pen->gameObject()->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
+  pen->gameObject()->AddComponent<PenControl>();
+  h->Step();
+  body->SetVelocity({3, 3});
+  Press();
+  ASSERT_TRUE(h->StepUntil([&] { return autoPen->Order >= 2; }, 1));
+  EXPECT_NEAR(pen->position().y, 0, 0.05f);
+  ASSERT_TRUE(h->StepUntil([&] { return DoneShowing(); }, 1));
+  EXPECT_NEAR(pen->position().x, 4, 0.05f);
+  EXPECT_NEAR(pen->position().y, 0, 0.05f);
 }
 
 // What the rest of the level does to the pen: the fill pen's hiding resets its order, undo gives
