@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/BinaryDataManager.h"
@@ -23,6 +24,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
@@ -142,6 +144,7 @@ class WindowEvents : public ::testing::Test {
     storage_ = fs::temp_directory_path() / ("tracetint-window-events-" + std::to_string(::getpid()));
     fs::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
+    savedScreen_ = {engine::Screen::width(), engine::Screen::height()};
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     world = std::make_unique<engine::World>();
     window = engine::Window::Open(540, 960, "Trace & Tint");
@@ -158,6 +161,7 @@ class WindowEvents : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     fs::remove_all(storage_);
     engine::Paths::SetAssetsRoot(savedAssets_);
+    engine::Screen::SetSize(savedScreen_.first, savedScreen_.second);  // the window told Screen its size
   }
 
   void Push(SDL_WindowEventID id) {
@@ -183,6 +187,7 @@ class WindowEvents : public ::testing::Test {
  private:
   std::string savedAssets_;
   fs::path storage_;
+  std::pair<int, int> savedScreen_;
 };
 
 TEST_F(WindowEvents, LosingFocusPausesAndStoresTheRecordOnceForOverlappingCauses) {
@@ -210,6 +215,25 @@ TEST_F(WindowEvents, ClosingTheWindowAsksTheGameToQuit) {
   Push(SDL_WINDOWEVENT_CLOSE);
   pump->Pump();
   EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(WindowEvents, AResizedWindowLetterboxesThePortraitGameInItsMiddle) {
+  bool resized = false;
+  pump->onResize = [&] { resized = true; };
+  SDL_SetWindowSize(window->sdlWindow(), 1000, 500);
+  pump->Pump();
+  ASSERT_TRUE(resized);
+  const engine::GameArea& a = window->gameArea();
+  EXPECT_EQ(a.height, 500);
+  EXPECT_EQ(a.width, 281);
+  EXPECT_EQ(a.x, (1000 - 281) / 2);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(engine::Screen::width(), 281);
+  // A click in the left bar is left of the game; one in the middle is its centre.
+  EXPECT_LT(window->ToGamePixels(100, 250).x, 0);
+  engine::Vec2 centre = window->ToGamePixels(500, 250);
+  EXPECT_NEAR(centre.x, 140.5f, 1);
+  EXPECT_NEAR(centre.y, 250, 1);
 }
 
 TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameAreaKeepsItsAspect) {
