@@ -3,8 +3,10 @@
 // broken. Every time the game runs to its orderly end, one log line says why, and the player's
 // file is kept.
 //
-// Run as root (as on CI), the game is started as an unprivileged user, because permission bits do
-// not stop root: the unreadable and read-only cases would otherwise test nothing.
+// Run as root (as on CI), the permission cases start the game as an unprivileged user, because
+// permission bits do not stop root and those cases would otherwise test nothing. Where that user
+// cannot run the build (a checkout in a private home folder) such a case is left out, and says so;
+// the save layer's own table (tests/data) still covers it.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -26,14 +28,16 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr int kFrames = 200;
+constexpr int kCannotRunUnprivileged = 125;
 
 struct GameRun {
   int code = -1;
   std::string output;
 };
 
-// Starts the game in a child process with its output captured, unprivileged when this is root.
-GameRun StartGame(const fs::path& dataDir, const std::string& assetsDir) {
+// Starts the game in a child process with its output captured; unprivileged when asked and this
+// is root.
+GameRun StartGame(const fs::path& dataDir, const std::string& assetsDir, bool unprivileged) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const std::string exe = std::string(TRACETINT_BINARY_DIR) + "/tracetint";
@@ -45,13 +49,16 @@ GameRun StartGame(const fs::path& dataDir, const std::string& assetsDir) {
     ::close(out[0]);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!assetsDir.empty()) ::setenv("TRACETINT_ASSETS_DIR", assetsDir.c_str(), 1);
-    if (::geteuid() == 0) {
+    if (unprivileged && ::geteuid() == 0) {
       for (auto& e : fs::recursive_directory_iterator(dataDir)) (void)::lchown(e.path().c_str(), kNobody, kNobody);
       if (::chown(dataDir.c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
           ::setuid(kNobody) != 0) {
         std::fprintf(stderr, "could not drop to an unprivileged user\n");
         ::_exit(126);
       }
+      const std::string resources = std::string(TRACETINT_BINARY_DIR) + "/assets/Resources";
+      if (::access(exe.c_str(), X_OK) != 0 || ::access(resources.c_str(), R_OK | X_OK) != 0)
+        ::_exit(kCannotRunUnprivileged);
     }
     const std::string frames = std::to_string(kFrames), dir = dataDir.string();
     const char* argv[] = {exe.c_str(), "--headless", "--frames", frames.c_str(), "--data-dir", dir.c_str(), nullptr};
@@ -142,6 +149,7 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
     const char* brokenAsset;  // a resource file replaced by bad bytes, or none
     const char* why;
     Kept kept;
+    bool permissions = false;  // the case needs permission bits to hold
   } cases[] = {
       {"truncated", [&](const fs::path& d) { return Write(d / "data.vxo", record.substr(0, record.size() / 2)); }, false,
        nullptr, "save file unreadable: ", Kept::Aside},
@@ -159,9 +167,9 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
          fs::permissions(d / "data.vxo", fs::perms::none);
          return record;
        },
-       false, nullptr, "the file cannot be read: Permission denied", Kept::Aside},
+       false, nullptr, "the file cannot be read: Permission denied", Kept::Aside, true},
       {"read-only data folder", [&](const fs::path& d) { return Write(d / "data.vxo", record); }, true, nullptr,
-       "Permission denied", Kept::InPlace},
+       "Permission denied", Kept::InPlace, true},
       {"a broken level template", [&](const fs::path& d) { return Write(d / "data.vxo", record); }, false,
        "Levels/level_02.prefab.json", "Template 'Levels/level_02' is not an object file", Kept::InPlace},
       {"a broken save-file asset", [&](const fs::path& d) { return Write(d / "data.vxo", record); }, false,
@@ -176,8 +184,12 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
     if (c.readOnlyFolder) fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
     const std::string assets = c.brokenAsset ? BrokenAssets(c.brokenAsset, "{\"objects\": [") : "";
 
-    GameRun run = StartGame(data_, assets);
+    GameRun run = StartGame(data_, assets, c.permissions);
     fs::permissions(data_, fs::perms::owner_all, fs::perm_options::add);
+    if (run.code == kCannotRunUnprivileged) {
+      std::printf("left out: %s (an unprivileged user cannot run the build in %s)\n", c.what, TRACETINT_BINARY_DIR);
+      continue;
+    }
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("Ran " + std::to_string(kFrames) + " frames"), std::string::npos) << run.output;
     auto complaints = Complaints(run.output);
