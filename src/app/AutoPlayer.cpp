@@ -205,7 +205,7 @@ void AutoPlayer::NoteLevel(LevelManager* level) {
   nextTaps_ = 0;
   detourTried_ = false;
   rescues_ = 0;
-  undoStep_ = Chance(0.35) ? RandomInt(1, std::max(1, level->TotalStep)) : -1;
+  undoStep_ = Chance(options_.undoChance) ? RandomInt(1, std::max(1, level->TotalStep)) : -1;
   fillStep_ = -1;
   traceStep_ = 0;
   letGoAt_ = -1;

@@ -33,6 +33,8 @@ struct AutoPlayOptions {
   float stuckSeconds = 60;  // game time without progress before the run counts as stuck
   // Chances, at the start of each level, of a look at the album or at a bonus picture.
   double albumChance = 0.12, bonusChance = 0.12;
+  // Chance, per level, of one undo at a random step.
+  double undoChance = 0.35;
 };
 
 class AutoPlayer {
