@@ -286,6 +286,8 @@ TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
 
 TEST_F(PanelsScene, BothCompletePanelsShowThePictureAndBringTheButtonsIn) {
   ui->OffTapToStart();
+  // The picture's first zoom would fight the shrink; a finished level is at rest anyway.
+  ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel(); }, 2));
   for (int variant = 1; variant <= 2; ++variant) {
     SCOPED_TRACE("variant " + std::to_string(variant));
     if (variant == 1) ui->ShowCompletePanelV1();
@@ -356,6 +358,9 @@ TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
   ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 5; }));
   EXPECT_FALSE(ui->PanelGetNewSkin->activeSelf());
   EXPECT_EQ(gm->PenDrawOutline, gm->SkinPenOutline[size_t(gift)]);
+  EXPECT_TRUE(gm->PenDrawOutline.gameObject()->activeSelf());
+  for (size_t s = 0; s < gm->SkinPenOutline.size(); ++s)
+    EXPECT_EQ(gm->SkinPenOutline[s].gameObject()->activeSelf(), s == size_t(gift)) << "skin " << s << "'s pen";
 }
 
 }  // namespace
