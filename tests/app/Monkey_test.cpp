@@ -1,5 +1,5 @@
 // The careless player on the real game scene: it reaches the buttons, repeats itself for a seed,
-// and leaves a record from which the game starts again.
+// and leaves a record from which the game starts again and a level is played to the end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Monkey.h"
 #include "audio/AudioGlobal.h"
 #include "data/DataStatusGame.h"
@@ -94,7 +95,7 @@ uint64_t SoakSeed() {
   return v ? std::strtoull(v, nullptr, 10) : 11;
 }
 
-TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainFromWhatItStored) {
+TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainAndALevelIsFinished) {
   Launch(SoakSeed());
   ASSERT_FALSE(HasFatalFailure());
   const long long frames = SoakFrames();
@@ -114,16 +115,17 @@ TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainFromWhatItStored) {
   EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
   ASSERT_NE(gm(), nullptr);
 
-  // Closed in order, it stores a record the game starts again from.
+  // Closed in order and started again on what it stored, the game plays: the automatic player
+  // finishes a level.
   monkey.reset();
   Quit();
-  Launch(SoakSeed() + 1);
+  Launch(SoakSeed());
   ASSERT_FALSE(HasFatalFailure());
   monkey.reset();
-  h->Step(600);
-  ASSERT_NE(gm(), nullptr);
-  EXPECT_TRUE(gm()->IsGameStart);
-  EXPECT_NE(gm()->IDCurrentLevel(), nullptr) << "a level is on screen";
+  tracetint::AutoPlayer player(h->world(), tracetint::AutoPlayOptions{1, SoakSeed()});
+  h->StepUntil([&] { return !player.playing(); }, 900);
+  std::printf("%s\n", player.Summary().c_str());
+  EXPECT_EQ(player.state(), tracetint::AutoPlayer::State::Finished) << player.doing() << " / " << player.stuckAt();
   EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
