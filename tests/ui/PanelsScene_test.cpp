@@ -363,4 +363,34 @@ TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
     EXPECT_EQ(gm->SkinPenOutline[s].gameObject()->activeSelf(), s == size_t(gift)) << "skin " << s << "'s pen";
 }
 
+TEST_F(PanelsScene, UndoWithNothingDoneOnlySaysSoAndMidOutlineRestartsTheOutline) {
+  DrawOutLine* draw = level->DrawOutline.get();
+  ASSERT_TRUE(draw);
+  ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
+  h->Step(3);
+  engine::Object* undo = gm->RollBackBtn.gameObject();
+  ASSERT_TRUE(undo);
+  Tap(undo);
+  EXPECT_TRUE(h->LogContains("roll back"));
+  EXPECT_EQ(level->CurrentStep, 1);
+
+  if (DrawOutLineSeams::Get().IsTapToStartShowing()) {
+    h->Tap(h->worldToScreen(gm->StartDrawLine->position()));
+    h->StepSeconds(0.4f);
+  }
+  const engine::Vec3 start = gm->StartDrawLine->position();
+  h->PressWorld(start);
+  ASSERT_TRUE(h->StepUntil([&] { return draw->Order >= 4; }, 3)) << "the held pen does not move";
+  h->Release();
+  h->StepSeconds(0.3f);  // the undo button answers again 0.2 s after its last release
+  Tap(undo);
+  h->StepSeconds(0.4f);
+  EXPECT_EQ(draw->Order, 0) << "the outline starts over";
+  EXPECT_EQ(level->CurrentStep, 1);
+  engine::Object* pen = gm->PenDrawOutline.gameObject();
+  ASSERT_TRUE(pen);
+  EXPECT_LT((pen->transform()->position() - start).xy().Length(), 0.05f) << "the pen is back at the start";
+  Shot("undo_restart");
+}
+
 }  // namespace
