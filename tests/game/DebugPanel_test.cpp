@@ -113,24 +113,24 @@ TEST_F(DebugPanelScene, F2ShowsThePanelWhoseToolJumpsToTheTypedLevelAndSwitchesA
   ASSERT_TRUE(Panel()->activeSelf());
 
   TapOn("InputLevel");
-  h->world().GetSystem<engine::Keyboard>().Type("3");
+  h->world().GetSystem<engine::Keyboard>().Type("4");
   h->Step();
-  EXPECT_EQ(GameManager::Ins->inputField->text, "3");
+  EXPECT_EQ(GameManager::Ins->inputField->text, "4");
   auto& render = h->world().GetSystem<engine::RenderSystem>();
   render.RenderFrame();
   EXPECT_TRUE(render.SaveScreenshot(TRACETINT_BINARY_DIR "/debug_panel.png"));
 
   TapOn("ChangeLevelBtn");
-  ASSERT_TRUE(StepUntilLevel(2));
-  EXPECT_EQ(Record().IDCurrentLevel(), 2);
-  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0, 1}));
+  ASSERT_TRUE(StepUntilLevel(3));
+  EXPECT_EQ(Record().IDCurrentLevel(), 3);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0, 1, 2}));
   EXPECT_EQ(GameManager::Ins->inputField->text, "");
 
   auto* label = h->Find("AutoFillBtn")->transform()->children().front()->gameObject()->GetComponent<engine::Text>();
   ASSERT_TRUE(label);
   TapOn("AutoFillBtn");
   EXPECT_FALSE(GameManager::Ins->IsAutoPenFillColor) << "this level has no auto-fill paths";
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "level 2 has no auto-fill paths"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "level 3 has no auto-fill paths"));
   EXPECT_EQ(label->text, "Auto fill: off");
   LevelManager* level = GameManager::Ins->IDCurrentLevel();
   ASSERT_TRUE(level->Penfillauto.Set(level->gameObject()->AddComponent<PenFillAuto>()));
