@@ -34,6 +34,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameManager.h"
 #include "play/PenOutline.h"
+#include "play/PenReceive.h"
 #include "ui/ButtonPenSkin.h"
 #include "ui/UIManager.h"
 
@@ -198,6 +199,8 @@ TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
     gm->LoadDataSkin();
   }
   EXPECT_EQ(gm->PenDrawOutline.as<PenOutline>()->ID, 1);
+  ASSERT_EQ(gm->PenSkinCanReceive.size(), 1u) << "unlocked and waiting skins are no longer offered";
+  EXPECT_EQ(gm->PenSkinCanReceive[0].as<PenReceive>()->ID, 3);
   ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() != nullptr; }));
   ui->ShowPanelPenSkin();
   h->StepSeconds(0.6f);
