@@ -108,6 +108,10 @@ TEST(Window, UnderXvfbTheGameRunsInARealWindowWithMusicAndQuitsInOrder) {
   const uint8_t* corner = &img.rgba[(size_t(590) * size_t(img.width) + 5) * 4];
   EXPECT_GT(corner[0], 200);
   EXPECT_GT(corner[1], 200);
+  // And the first level's picture is drawn on it: its dark outline ink.
+  size_t ink = 0;
+  for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) ink += img.rgba[i] < 90 && img.rgba[i + 1] < 90;
+  EXPECT_GT(ink, size_t(img.width * img.height) / 200) << "dark pixels of the picture's outline";
 
   // Music waits two seconds of real time; the run lasts four.
   std::vector<uint8_t> pcm = ReadBytes(sound);
