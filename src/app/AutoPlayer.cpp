@@ -503,7 +503,9 @@ void AutoPlayer::Rub(GameManager& gm, LevelManager& level) {
   engine::Transform* penT = gm.PenFillColor.get();
   PenControl* pen = penT ? penT->gameObject()->GetComponent<PenControl>() : nullptr;
   if (!pen || !Visible(pen->gameObject())) return Doing("waiting for the fill pen");
-  Doing(fmt::format("rubbing step {}", level.CurrentStep));
+  const float hidden = HiddenShare(gm);
+  Doing(hidden < 0 ? fmt::format("rubbing step {}", level.CurrentStep)
+                   : fmt::format("rubbing step {}, {:.0f} % of the region still hidden", level.CurrentStep, hidden * 100));
   ++rubFrames_;
   const Vec3 penPos = penT->position();
   if (!held_) {
