@@ -203,7 +203,8 @@ void AutoPlayer::NoteLevel(LevelManager* level) {
   levelCounted_ = false;
   nextTapped_ = false;
   nextTaps_ = 0;
-  detourTried_ = false;
+  // Leaving a bonus picture loads the level again; that is no new level to look around in.
+  if (level->IDLevel != detourLevel_) detourTried_ = false;
   rescues_ = 0;
   undoStep_ = Chance(options_.undoChance) ? RandomInt(1, std::max(1, level->TotalStep)) : -1;
   fillStep_ = -1;
@@ -665,6 +666,7 @@ bool AutoPlayer::MaybeStartDetour(GameManager& gm, LevelManager& level) {
   DrawOutLine* draw = level.DrawOutline.get();
   if (!draw || !draw->canMove || draw->Order != 0) return false;
   detourTried_ = true;
+  detourLevel_ = level.IDLevel;
   (void)gm;
   double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
   const double album = options_.albumChance, bonus = album + options_.bonusChance;

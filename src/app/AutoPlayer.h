@@ -144,6 +144,7 @@ class AutoPlayer {
   bool nextTapped_ = false;
   int undoStep_ = -1;          // the step at which this level undoes once; -1 none
   bool detourTried_ = false;
+  int detourLevel_ = -1;       // the level id whose start the last detour left from
 
   // Tracing.
   int traceStep_ = 0;

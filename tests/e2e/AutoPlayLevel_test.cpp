@@ -32,6 +32,25 @@ TEST_F(AutoPlay, PlaysLevelZeroFromStartToNext) {
   EXPECT_EQ(Record().IDCurrentLevel(), 1);
 }
 
+TEST_F(AutoPlay, LooksAtABonusPictureOrTheAlbumAndComesBackToFinishTheLevel) {
+  Launch({.levels = 1, .seed = 2, .albumChance = 0, .bonusChance = 1});
+  bool bonusOpened = false;
+  h->StepUntil([&] {
+    bonusOpened |= gm() && gm()->IdCurrentLevelBonus() != nullptr;
+    return !player->playing();
+  }, 240);
+  EXPECT_TRUE(bonusOpened);
+  ASSERT_EQ(player->state(), tracetint::AutoPlayer::State::Finished) << Where();
+  EXPECT_EQ(Record().LevelBonusProperties().size(), 1u) << "the opened picture is remembered";
+  EXPECT_EQ(Record().IDLevelHadPlayed(), std::vector<int32_t>{0});
+
+  ForgetSaves();
+  Launch({.levels = 1, .seed = 2, .albumChance = 1, .bonusChance = 0});
+  ASSERT_TRUE(PlayUntilDone(240)) << Where();
+  EXPECT_EQ(player->counts().albumVisits, 1);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), std::vector<int32_t>{0});
+}
+
 TEST_F(AutoPlay, SameSeedPlaysTheSameRun) {
   auto run = [&](uint64_t seed) {
     ForgetSaves();
