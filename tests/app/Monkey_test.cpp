@@ -105,6 +105,8 @@ TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainAndALevelIsFinished
   }
   const auto& c = monkey->counts();
   std::printf("%s\n", monkey->Summary().c_str());
+  if (frames > 10000)
+    for (const auto& [name, n] : monkey->buttonsPressed()) std::printf("  %s: %d presses\n", name.c_str(), n);
   EXPECT_EQ(c.frames, frames);
   EXPECT_GT(c.presses, 60);
   EXPECT_GT(c.sameFrameTaps, 5);
