@@ -215,6 +215,7 @@ int Switches() {
   std::printf("switches: resident %.1f MB after the 1st; heap in use %.1f MB after the 1st, %.1f MB after the "
               "10th, %.1f MB after the 100th\n",
               after1, heap1, heap10, heap100);
+  std::printf("switches: peak resident memory %.1f MB over every level shown\n", PeakResidentMb());
   return 0;
 }
 
