@@ -48,9 +48,11 @@ Rect ScratchCardRenderer::BrushRect(Vec2 p) const {
           bh * scale.y / imageSize.y};
 }
 
+// Any overlap counts, edges included: a brush wider than a small region has no corner on it and
+// would otherwise never colour it, leaving the step unfinishable.
 bool ScratchCardRenderer::IsInsideBounds(const Rect& r) const {
-  return localBounds.Contains({r.x, r.y}) || localBounds.Contains({r.x + r.width, r.y}) ||
-         localBounds.Contains({r.x, r.y + r.height}) || localBounds.Contains({r.x + r.width, r.y + r.height});
+  return r.x <= localBounds.x + localBounds.width && r.x + r.width >= localBounds.x &&
+         r.y <= localBounds.y + localBounds.height && r.y + r.height >= localBounds.y;
 }
 
 void ScratchCardRenderer::Draw(const Mesh& mesh) {

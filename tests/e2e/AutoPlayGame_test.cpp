@@ -9,15 +9,7 @@
 namespace autoplay_test {
 namespace {
 
-// Off until every level can be finished by rubbing. The second and third levels' small regions
-// (the apple's leaf) are narrower than the fill brush, and a stamp is drawn only when one of its
-// corners falls on the region, so they never colour. The fourth and fifth levels' regions (the
-// wall below the windows, the upper petals) are reached only through gaps narrower than the fill
-// pen's body, so about 28 % and 35 % stay hidden and done never shows. With both changed, the run
-// still stops on the sixth level after the gift skin is taken in the same session: that pen
-// stops colouring the car at about 60 %, though the level finishes when the skin is in use from
-// the start.
-TEST_F(AutoPlay, DISABLED_PlaysEveryLevelInOrder) {
+TEST_F(AutoPlay, PlaysEveryLevelInOrder) {
   Launch({.levels = 0, .seed = 3});
   const int n = LevelCount();
   ASSERT_EQ(n, 12);

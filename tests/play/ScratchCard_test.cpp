@@ -251,13 +251,12 @@ TEST_F(RevealFixture, InitDropsOldStampsWithANewMask) {
   EXPECT_EQ(Uncovered(), 0);
 }
 
-TEST_F(RevealFixture, AStampCoveringTheWholeImageWithNoCornerInsideIsSkipped) {
+// A brush wider than the image still colours it: a stamp overlapping the image is drawn though
+// none of its corners lies on it.
+TEST_F(RevealFixture, AStampOverlappingTheImageIsDrawnEvenWithNoCornerInside) {
   PrepareStep();
   card->BrushScale = {50, 50};  // 200 x 200 pixels centred on the image: every corner outside
   card->ScratchHole({50, 50});
-  EXPECT_EQ(Uncovered(), 0);
-  // With one corner just on the edge (edges count as inside) it is drawn.
-  card->ScratchHole({100, 100});
   EXPECT_EQ(Uncovered(), 10000);
 }
 
