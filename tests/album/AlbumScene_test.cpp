@@ -37,6 +37,7 @@
 #include "play/PenReceive.h"
 #include "ui/ButtonPenSkin.h"
 #include "ui/UIManager.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -64,13 +65,7 @@ class AlbumScene : public ::testing::Test {
     fs::remove_all(storage_);
     engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
+  static void ForgetProcess() { game_test::ForgetGameProcess(); }
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 
   // The game as a player who has finished levels 0 to count - 1 would start it.

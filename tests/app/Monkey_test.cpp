@@ -25,6 +25,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ class Soak : public ::testing::Test {
     std::filesystem::remove_all(storage_);
     engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
+  static void ForgetProcess() { game_test::ForgetGameProcess(); }
   void Launch(uint64_t seed) {
     monkey.reset();
     h.reset();

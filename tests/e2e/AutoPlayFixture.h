@@ -27,6 +27,7 @@
 #include "engine/testing/Harness.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
+#include "../support/GameProcess.h"
 
 namespace autoplay_test {
 
@@ -56,13 +57,7 @@ class AutoPlay : public ::testing::Test {
     engine::Paths::SetAssetsRoot(savedAssets_);
   }
 
-  static void ForgetProcess() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
+  static void ForgetProcess() { game_test::ForgetGameProcess(); }
 
   // A new launch of the game with the automatic player at the pointer.
   void Launch(tracetint::AutoPlayOptions options = {}) {

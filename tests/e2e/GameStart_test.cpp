@@ -23,6 +23,7 @@
 #include "engine/core/Paths.h"
 #include "engine/platform/Storage.h"
 #include "engine/testing/Harness.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ class GameStart : public ::testing::Test {
   }
 
   // What a new process would not have: loaded assets, the record, the device's log.
-  static void ForgetProcess() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
+  static void ForgetProcess() { game_test::ForgetGameProcess(); }
 
   // A new launch of the game: the scene loads and plays its first frame.
   void Launch() {

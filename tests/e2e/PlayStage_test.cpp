@@ -48,6 +48,7 @@
 #include "play/ScratchCardManager.h"
 #include "play/TrackingPressPen.h"
 #include "ui/ButtonChooseColor.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ class PlayStage : public ::testing::Test {
     fs::remove_all(storage_);
     engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
+  static void ForgetProcess() { game_test::ForgetGameProcess(); }
 
   void Shot(const char* name) {
     auto& render = h->world().GetSystem<engine::RenderSystem>();
@@ -91,16 +86,7 @@ class PlayStage : public ::testing::Test {
     std::printf("play stage screenshot: %s\n", path.c_str());
   }
 
-  // The level template loads on a worker thread: frames wait for it in wall-clock time too.
-  bool StepUntilLoaded(const std::function<bool()>& done) {
-    auto& loader = h->world().GetSystem<engine::AssetLoader>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      h->Step();
-    }
-    return done();
-  }
+  bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
 
   // Clip names of the plays of the game's action sounds, in the order they were played.
   std::vector<std::string> ActionSounds() const {

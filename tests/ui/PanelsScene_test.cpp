@@ -37,6 +37,7 @@
 #include "play/LevelManager.h"
 #include "ui/DoneButton.h"
 #include "ui/UIManager.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -84,16 +85,7 @@ class PanelsScene : public ::testing::Test {
     engine::SpriteCache::Clear();
   }
 
-  // Level templates load on a worker thread: frames wait for them in wall-clock time too.
-  bool StepUntilLoaded(const std::function<bool()>& done) {
-    auto& loader = h->world().GetSystem<engine::AssetLoader>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      h->Step();
-    }
-    return done();
-  }
+  bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
 
   void Shot(const char* name) {
     auto& render = h->world().GetSystem<engine::RenderSystem>();

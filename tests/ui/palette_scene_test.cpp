@@ -34,6 +34,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonChooseColor.h"
 #include "ui/DoneButton.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -62,24 +63,9 @@ class PaletteScene : public ::testing::Test {
     fs::remove_all(storage_);
     engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
+  static void ForgetProcess() { game_test::ForgetGameProcess(); }
 
-  // The level template loads on a worker thread: frames wait for it in wall-clock time too.
-  bool StepUntilLoaded(const std::function<bool()>& done) {
-    auto& loader = h->world().GetSystem<engine::AssetLoader>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      h->Step();
-    }
-    return done();
-  }
+  bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
   void Shot(const char* name) {
     auto& render = h->world().GetSystem<engine::RenderSystem>();
     render.RenderFrame();
