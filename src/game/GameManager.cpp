@@ -191,6 +191,7 @@ void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
     return;
   }
   _idCurrentLevel = manager;
+  ReleaseOtherLevels(level);
   if (kind == SpawnKind::Progression) {
     Record().IDCurrentLevel() = manager->IDLevel;
     if (manager->IDLevel == 0) {
@@ -208,6 +209,17 @@ void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
   _isDrawOutline = true;
   CanFillColor = false;
   idLevelFromGalley = manager->IDLevel;
+}
+
+// Only the level on screen keeps its template: the catalogue's references would otherwise hold
+// every level once shown, and FreeRam could never unload them.
+void GameManager::ReleaseOtherLevels(const engine::Template& kept) {
+  DataLevel* data = DataLevel::Ins();
+  if (!data) return;
+  for (engine::AssetReference& ref : data->Level) {
+    const engine::AssetLoadHandle& handle = ref.OperationHandle();
+    if (handle.valid() && handle.isDone() && handle.result().get() != &kept) ref.ReleaseAsset();
+  }
 }
 
 void GameManager::Teardown() {

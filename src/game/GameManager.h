@@ -148,6 +148,7 @@ class GameManager : public engine::Component {
   enum class SpawnKind { Progression, Galley };
   void Spawn(engine::AssetReference& level, SpawnKind kind);
   void CompleteSpawn(const engine::Template& level, SpawnKind kind);
+  void ReleaseOtherLevels(const engine::Template& kept);
   // Leaving the current level: palette down, pens, markers and done button hidden, surface reset,
   // the instance destroyed.
   void Teardown();

@@ -124,12 +124,31 @@ TEST_F(ControllerScene, OnlyTheFirstLevelShowsTheTapToStartHint) {
   EXPECT_EQ(SpawnedIds(), (std::vector<int>{1}));
   EXPECT_EQ(Count("ShowTapToStart"), 1);
   EXPECT_NE(std::lround(pen->eulerAngles().z), 335);
-  // Back to the first level with its template loaded: the pen turns at once, over any resting tilt.
+  // Back to the first level (its template let go while the second was on screen, so read again):
+  // the pen turns once it is spawned, over any resting tilt, and stays turned.
   game->Level() = 0;
   game->ChangeLevels();
+  Settle(0.05f);
+  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0}));
   EXPECT_NEAR(pen->eulerAngles().z, 335, 1e-3);
   harness->StepSeconds(0.3f);
   EXPECT_NEAR(pen->eulerAngles().z, 335, 1e-3);
+}
+
+TEST_F(ControllerScene, OnlyTheLevelOnScreenKeepsItsTemplateLoaded) {
+  WriteCatalogue(3);
+  Build();
+  StartGame();
+  for (int id : {1, 2}) {
+    game->Level() = id;
+    game->ChangeLevels();
+    Settle();
+    ASSERT_EQ(SpawnedIds(), (std::vector<int>{id}));
+  }
+  auto& levels = DataLevel::Ins()->Level;
+  EXPECT_FALSE(levels[0].OperationHandle().valid());
+  EXPECT_FALSE(levels[1].OperationHandle().valid()) << "let go once the next level is on screen";
+  EXPECT_TRUE(levels[2].OperationHandle().valid());
 }
 
 TEST_F(ControllerScene, ChangeLevelsReplacesTheLevel) {
