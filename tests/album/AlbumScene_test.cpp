@@ -4,30 +4,18 @@
 // markers. Screenshots of both go to <build>/album_*.png and <build>/skins_chooser.png.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "album/AlbumScreen.h"
 #include "album/FileLib.h"
 #include "album/SaveImageLevelManager.h"
-#include "audio/AudioGlobal.h"
 #include "data/DataStatusGame.h"
-#include "engine/assets/AssetLoader.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Reachability.h"
-#include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
@@ -46,12 +34,6 @@ namespace fs = std::filesystem;
 class AlbumScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = fs::temp_directory_path() / ("tracetint-e2e-album-" + std::to_string(::getpid()));
-    fs::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-    ForgetProcess();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     engine::Screen::SetSize(1080, 1920);
@@ -59,13 +41,9 @@ class AlbumScene : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    ForgetProcess();
     engine::SpriteCache::Clear();
     engine::Network::Force(std::nullopt);
-    fs::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() { game_test::ForgetGameProcess(); }
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 
   // The game as a player who has finished levels 0 to count - 1 would start it.
@@ -79,28 +57,13 @@ class AlbumScene : public ::testing::Test {
     album = SaveImageLevelManager::instance.get();
     ASSERT_NE(album, nullptr);
   }
-  // Frames until done, waiting in wall-clock time too while the asset loader reads a template.
-  bool StepUntil(const std::function<bool()>& done, int seconds = 20) {
-    auto& loader = h->world().GetSystem<engine::AssetLoader>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      h->Step();
-    }
-    return done();
-  }
+  bool StepUntil(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
   engine::Vec2 At(const engine::Component* c) const {
     auto* canvas = c->gameObject()->GetComponentInParent<engine::Canvas>();
     engine::Vec3 p = canvas->ToPixels().MultiplyPoint(c->transform()->position());
     return {p.x, p.y};
   }
-  void Shot(const std::string& name) {
-    auto& render = h->world().GetSystem<engine::RenderSystem>();
-    render.RenderFrame();
-    const std::string path = std::string(TRACETINT_BINARY_DIR "/") + name + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(path));
-    std::printf("screenshot: %s\n", path.c_str());
-  }
+  void Shot(const std::string& name) { game_test::Shot(*h, name); }
   // A finished picture: the baker's own render of the level, as a capture would show it.
   static void StorePicture(int id) {
     const fs::path thumb = fmt::format(TRACETINT_BINARY_DIR "/assets/Resources/Levels/level_{:02}/thumb.png", id + 1);
@@ -114,10 +77,9 @@ class AlbumScene : public ::testing::Test {
     return slot->Picture->sprite && !slot->Noti->activeSelf();
   }
 
+  game_test::GameFolders folders_{"e2e-album"};
   std::unique_ptr<engine::testing::Harness> h;
   SaveImageLevelManager* album = nullptr;
-  std::string savedAssets_;
-  fs::path storage_;
 };
 
 TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {

@@ -2,8 +2,6 @@
 // and leaves a record from which the game starts again and a level is played to the end.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,15 +12,9 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Monkey.h"
-#include "audio/AudioGlobal.h"
 #include "data/DataStatusGame.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/platform/Storage.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
 #include "../support/GameProcess.h"
@@ -34,26 +26,17 @@ namespace {
 class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
     ASSERT_TRUE(std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Data Level.asset.json"))
         << "content is not baked in " << TRACETINT_BINARY_DIR;
-    storage_ = std::filesystem::temp_directory_path() / ("tracetint-soak-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
   }
   void TearDown() override {
     monkey.reset();
     h.reset();
-    ForgetProcess();
-    std::filesystem::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() { game_test::ForgetGameProcess(); }
   void Launch(uint64_t seed) {
     monkey.reset();
     h.reset();
-    ForgetProcess();
+    game_test::ForgetGameProcess();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();
@@ -64,12 +47,9 @@ class Soak : public ::testing::Test {
   void Quit() { h->world().NotifyQuit(); }
   GameManager* gm() const { return GameManager::Ins.get(); }
 
+  game_test::GameFolders folders_{"soak"};
   std::unique_ptr<engine::testing::Harness> h;
   std::unique_ptr<tracetint::Monkey> monkey;
-
- private:
-  std::string savedAssets_;
-  std::filesystem::path storage_;
 };
 
 std::vector<std::string> ErrorLines() {

@@ -22,13 +22,12 @@
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
-#include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Png.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -143,11 +142,6 @@ TEST(Window, WithoutASoundDeviceTheNullDeviceIsUsedAndSaidOnce) {
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = fs::temp_directory_path() / ("tracetint-window-events-" + std::to_string(::getpid()));
-    fs::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
     savedScreen_ = {engine::Screen::width(), engine::Screen::height()};
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     world = std::make_unique<engine::World>();
@@ -163,8 +157,6 @@ class WindowEvents : public ::testing::Test {
     DataStatusGame::Unload();
     engine::Resources::Clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    fs::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
     engine::Screen::SetSize(savedScreen_.first, savedScreen_.second);  // the window told Screen its size
   }
 
@@ -183,14 +175,13 @@ class WindowEvents : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  game_test::GameFolders folders_{"window-events"};
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::EventPump> pump;
   std::vector<bool> pauses;
 
  private:
-  std::string savedAssets_;
-  fs::path storage_;
   std::pair<int, int> savedScreen_;
 };
 

@@ -8,10 +8,7 @@
 // the bonus part's objects, so the flows under test run as they will in the game.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,11 +26,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Reachability.h"
-#include "engine/platform/Storage.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +39,7 @@
 #include "ui/DoneButtonGalleyBonus.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
+#include "../support/GameProcess.h"
 
 namespace bonus_test {
 
@@ -56,11 +51,6 @@ class BonusScene : public ::testing::Test {
   static constexpr int kButtonBase = 6100, kButtonStride = 20;  // the bonus part's button ids
 
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = fs::temp_directory_path() / ("tracetint-bonus-" + std::to_string(::getpid()));
-    fs::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
     engine::Screen::SetSize(1080, 1920);
     engine::Network::Force(engine::Reachability::LocalNetwork);
     ASSERT_TRUE(fs::exists(TRACETINT_BINARY_DIR "/assets/Resources/Bonus/bonus_01.prefab.json"))
@@ -71,8 +61,6 @@ class BonusScene : public ::testing::Test {
     h.reset();
     ForgetProcess();
     engine::Network::Force(std::nullopt);
-    fs::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
 
   // What a new process would not have; the decoded pictures go too, so none is freed after the
@@ -198,13 +186,7 @@ class BonusScene : public ::testing::Test {
     Tap(DoneButton()->gameObject());
   }
 
-  void Shot(const std::string& name) {
-    auto& render = h->world().GetSystem<engine::RenderSystem>();
-    render.RenderFrame();
-    const std::string path = std::string(TRACETINT_BINARY_DIR "/bonus_") + name + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(path));
-    std::printf("bonus screenshot: %s\n", path.c_str());
-  }
+  void Shot(const std::string& name) { game_test::Shot(*h, "bonus_" + name); }
 
   static std::string LogText() {
     std::string out;
@@ -213,15 +195,12 @@ class BonusScene : public ::testing::Test {
   }
   static bool Same(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+  game_test::GameFolders folders_{"bonus"};
   std::unique_ptr<engine::testing::Harness> h;
   engine::NullAudioDevice* device = nullptr;
   GameManager* gm = nullptr;
   GalleryLevelBonusManager* gallery = nullptr;
   engine::Canvas* canvas = nullptr;
-
- private:
-  std::string savedAssets_;
-  fs::path storage_;
 };
 
 }  // namespace bonus_test

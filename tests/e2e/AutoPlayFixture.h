@@ -4,26 +4,18 @@
 // the save folder (kept between launches of one test), and nothing else.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/AutoPlayer.h"
-#include "audio/AudioGlobal.h"
 #include "data/BinaryDataManager.h"
 #include "data/DataStatusGame.h"
 #include "data/JsonTool.h"
 #include "data/LocalData.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/platform/Reachability.h"
-#include "engine/platform/Storage.h"
 #include "engine/testing/Harness.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
@@ -34,13 +26,8 @@ namespace autoplay_test {
 class AutoPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
     ASSERT_TRUE(std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Data Level.asset.json"))
         << "content is not baked in " << TRACETINT_BINARY_DIR;
-    storage_ = std::filesystem::temp_directory_path() / ("tracetint-autoplay-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
   }
   void TearDown() override {
     if (HasFailure()) {
@@ -51,19 +38,14 @@ class AutoPlay : public ::testing::Test {
     }
     player.reset();
     h.reset();
-    ForgetProcess();
     engine::Network::Force(std::nullopt);
-    std::filesystem::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
-
-  static void ForgetProcess() { game_test::ForgetGameProcess(); }
 
   // A new launch of the game with the automatic player at the pointer.
   void Launch(tracetint::AutoPlayOptions options = {}) {
     player.reset();
     h.reset();
-    ForgetProcess();
+    game_test::ForgetGameProcess();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();
@@ -81,8 +63,8 @@ class AutoPlay : public ::testing::Test {
   void ForgetSaves() {
     player.reset();
     h.reset();
-    std::filesystem::remove_all(storage_);
-    std::filesystem::create_directories(storage_);
+    std::filesystem::remove_all(folders_.storage());
+    std::filesystem::create_directories(folders_.storage());
   }
   // Closing the game: the record is stored on the way out.
   void Quit() { h->world().NotifyQuit(); }
@@ -94,12 +76,9 @@ class AutoPlay : public ::testing::Test {
   static int LevelCount() { return DataLevel::Ins() ? int(DataLevel::Ins()->Level.size()) : 0; }
   std::string Where() const { return player ? player->doing() + " / " + player->stuckAt() : ""; }
 
+  game_test::GameFolders folders_{"autoplay"};
   std::unique_ptr<engine::testing::Harness> h;
   std::unique_ptr<tracetint::AutoPlayer> player;
-
- private:
-  std::string savedAssets_;
-  std::filesystem::path storage_;
 };
 
 }  // namespace autoplay_test

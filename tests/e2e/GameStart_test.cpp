@@ -2,8 +2,6 @@
 // music it chooses, the save file it writes at once and the launch it counts when it quits.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,13 +13,8 @@
 #include "data/BinaryDataManager.h"
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/platform/Storage.h"
 #include "engine/testing/Harness.h"
 #include "../support/GameProcess.h"
 
@@ -31,27 +24,12 @@ using Kind = engine::NullAudioDevice::Kind;
 
 class GameStart : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = std::filesystem::temp_directory_path() / ("tracetint-e2e-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-  }
-  void TearDown() override {
-    h.reset();
-    ForgetProcess();
-    std::filesystem::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
-  }
-
-  // What a new process would not have: loaded assets, the record, the device's log.
-  static void ForgetProcess() { game_test::ForgetGameProcess(); }
+  void TearDown() override { h.reset(); }
 
   // A new launch of the game: the scene loads and plays its first frame.
   void Launch() {
     h.reset();
-    ForgetProcess();
+    game_test::ForgetGameProcess();
     device = &engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();
@@ -65,16 +43,13 @@ class GameStart : public ::testing::Test {
     h->world().NotifyQuit();
   }
 
-  std::filesystem::path SaveFile() const { return storage_ / "data.vxo"; }
+  std::filesystem::path SaveFile() const { return folders_.storage() / "data.vxo"; }
   static LocalData Stored() { return VXO::BinaryData::BinaryDataManager::LoadData<LocalData>("data.vxo"); }
 
+  game_test::GameFolders folders_{"e2e"};
   std::unique_ptr<engine::testing::Harness> h;
   engine::NullAudioDevice* device = nullptr;
   bool saveFileAfterFirstFrame = false;
-
- private:
-  std::string savedAssets_;
-  std::filesystem::path storage_;
 };
 
 TEST_F(GameStart, LoadsEveryAssetItAsksFor) {

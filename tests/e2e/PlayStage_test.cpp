@@ -6,35 +6,22 @@
 // written to <build>/play_stage_*.png.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "audio/AudioGlobal.h"
-#include "engine/assets/AssetLoader.h"
 #include "data/DataStatusGame.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/platform/Storage.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
@@ -59,32 +46,14 @@ using Kind = engine::NullAudioDevice::Kind;
 class PlayStage : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = fs::temp_directory_path() / ("tracetint-e2e-play-" + std::to_string(::getpid()));
-    fs::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-    ForgetProcess();
     device = &engine::AudioDevice::UseNull();
     engine::Log::Clear();
     engine::Screen::SetSize(1080, 1920);
     h = std::make_unique<engine::testing::Harness>();
   }
-  void TearDown() override {
-    h.reset();
-    ForgetProcess();
-    fs::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
-  }
-  static void ForgetProcess() { game_test::ForgetGameProcess(); }
+  void TearDown() override { h.reset(); }
 
-  void Shot(const char* name) {
-    auto& render = h->world().GetSystem<engine::RenderSystem>();
-    render.RenderFrame();
-    const std::string path = std::string(TRACETINT_BINARY_DIR "/play_stage_") + name + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(path));
-    std::printf("play stage screenshot: %s\n", path.c_str());
-  }
+  void Shot(const char* name) { game_test::Shot(*h, std::string("play_stage_") + name); }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
 
@@ -118,12 +87,9 @@ class PlayStage : public ::testing::Test {
     return std::find(clips.begin(), clips.end(), clip) != clips.end();
   }
 
+  game_test::GameFolders folders_{"e2e-play"};
   std::unique_ptr<engine::testing::Harness> h;
   engine::NullAudioDevice* device = nullptr;
-
- private:
-  std::string savedAssets_;
-  fs::path storage_;
 };
 
 TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion) {

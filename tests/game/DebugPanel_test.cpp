@@ -2,26 +2,18 @@
 // buttons; and the level number handed over from the command line.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
-#include "engine/assets/AssetLoader.h"
-#include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
@@ -30,33 +22,22 @@
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/PenFillAuto.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
 class DebugPanelScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = std::filesystem::temp_directory_path() / ("tracetint-debug-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-    Forget();
+    DataLevel::ins.reset();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
   }
   void TearDown() override {
     GameManager::JumpLevelOnStart.clear();
     h.reset();
-    Forget();
-    engine::SpriteCache::Clear();
-    std::filesystem::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
-  }
-  static void Forget() {
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
     DataLevel::ins.reset();
+    engine::SpriteCache::Clear();
   }
 
   // The game as it is once the loading screen has gone and level `id` is on screen.
@@ -65,16 +46,9 @@ class DebugPanelScene : public ::testing::Test {
     ASSERT_TRUE(h->LoadScene("SampleScene"));
     ASSERT_TRUE(StepUntilLevel(id)) << "level on screen: " << LevelOnScreen() << DumpLog();
   }
-  // Levels load on a worker thread: frames wait for it in wall-clock time too.
   bool StepUntilLevel(int id) {
-    auto& loader = h->world().GetSystem<engine::AssetLoader>();
-    auto done = [&] { return LevelOnScreen() == id && GameManager::Ins && GameManager::Ins->IsGameStart; };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      if (loader.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      h->Step();
-    }
-    return done();
+    return game_test::StepUntilLoaded(
+        *h, [&] { return LevelOnScreen() == id && GameManager::Ins && GameManager::Ins->IsGameStart; });
   }
   static int LevelOnScreen() {
     GameManager* gm = GameManager::Ins.get();
@@ -100,9 +74,8 @@ class DebugPanelScene : public ::testing::Test {
     h->Step();
   }
 
+  game_test::GameFolders folders_{"debug"};
   std::unique_ptr<engine::testing::Harness> h;
-  std::filesystem::path storage_;
-  std::string savedAssets_;
 };
 
 TEST_F(DebugPanelScene, F2ShowsThePanelWhoseToolJumpsToTheTypedLevelAndSwitchesAutomaticFilling) {

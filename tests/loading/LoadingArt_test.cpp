@@ -3,9 +3,6 @@
 // once its fade has ended.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,20 +11,18 @@
 #include "data/BinaryDataManager.h"
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
-#include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Storage.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
 #include "loading/LoadingScreens.h"
+#include "../support/GameProcess.h"
 
 namespace {
 
@@ -47,26 +42,15 @@ constexpr Rgb kFirstSky{0xa5, 0xd8, 0xff}, kSecondSky{0x36, 0x4f, 0xc7};
 class LoadingArt : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = std::filesystem::temp_directory_path() / ("tracetint-loading-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
     engine::AudioDevice::UseNull();
     engine::Screen::SetSize(540, 960);
     engine::Log::Clear();
   }
   void TearDown() override {
     h.reset();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
     // Cached pictures outliving the renderer's own caches would be freed after them at exit.
     engine::SpriteCache::Clear();
     engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
-    std::filesystem::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
 
   void Launch() {
@@ -83,19 +67,14 @@ class LoadingArt : public ::testing::Test {
     ASSERT_TRUE(first && second && GameManager::Ins);
   }
   engine::PixelImage Shot(const std::string& name) {
-    auto& render = h->world().GetSystem<engine::RenderSystem>();
-    render.RenderFrame();
-    const std::string file = std::string(TRACETINT_BINARY_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(file));
-    std::printf("%s: %s\n", name.c_str(), file.c_str());
-    return render.Capture();
+    game_test::Shot(*h, name);
+    return h->world().GetSystem<engine::RenderSystem>().Capture();
   }
 
+  game_test::GameFolders folders_{"loading"};
   std::unique_ptr<engine::testing::Harness> h;
   engine::Object* first = nullptr;
   engine::Object* second = nullptr;
-  std::filesystem::path storage_;
-  std::string savedAssets_;
 };
 
 // The start forces the art variant to 1 before the screen is chosen, so a stored 2 still gets the

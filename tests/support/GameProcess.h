@@ -1,7 +1,14 @@
 #pragma once
 // Helpers for tests that launch the real game, often more than once in one process.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "audio/AudioGlobal.h"
@@ -10,6 +17,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
 
 namespace game_test {
@@ -21,6 +31,45 @@ inline void ForgetGameProcess() {
   engine::Resources::Clear();
   engine::ClipCache::Clear();
   engine::MixerCache::Clear();
+}
+
+// The folders the real game reads and writes during one test: this build's baked assets and a
+// save folder of the test's own, <temp>/tracetint-<name>-<pid>, empty at first and kept between
+// launches. Going away it forgets the process, removes the save folder and puts the assets root
+// back, so the fixture resets its harness in TearDown, before this goes.
+class GameFolders {
+ public:
+  explicit GameFolders(const std::string& name)
+      : savedAssets_(engine::Paths::AssetsRoot()),
+        storage_(std::filesystem::temp_directory_path() / ("tracetint-" + name + "-" + std::to_string(::getpid()))) {
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    std::filesystem::remove_all(storage_);
+    engine::Storage::SetFolder(storage_.string());
+    ForgetGameProcess();
+  }
+  ~GameFolders() {
+    ForgetGameProcess();
+    std::filesystem::remove_all(storage_);
+    engine::Paths::SetAssetsRoot(savedAssets_);
+  }
+  GameFolders(const GameFolders&) = delete;
+  GameFolders& operator=(const GameFolders&) = delete;
+
+  const std::filesystem::path& storage() const { return storage_; }
+
+ private:
+  std::string savedAssets_;
+  std::filesystem::path storage_;
+};
+
+// Draws a frame and writes it to <build>/<name>.png for a person to look at; returns the path.
+inline std::string Shot(engine::testing::Harness& h, const std::string& name) {
+  auto& render = h.world().GetSystem<engine::RenderSystem>();
+  render.RenderFrame();
+  const std::string path = std::string(TRACETINT_BINARY_DIR "/") + name + ".png";
+  EXPECT_TRUE(render.SaveScreenshot(path)) << path;
+  std::printf("screenshot: %s\n", path.c_str());
+  return path;
 }
 
 // Steps until done; level templates load on a worker thread, so frames also wait for them in

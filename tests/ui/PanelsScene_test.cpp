@@ -4,28 +4,15 @@
 // way. Screenshots go to <build>/panels_*.png.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <functional>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "audio/AudioGlobal.h"
 #include "audio/AudioManager.h"
 #include "data/DataStatusGame.h"
-#include "engine/assets/AssetLoader.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Paths.h"
 #include "engine/platform/Reachability.h"
-#include "engine/platform/Storage.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -46,12 +33,6 @@ namespace fs = std::filesystem;
 class PanelsScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = fs::temp_directory_path() / ("tracetint-panels-scene-" + std::to_string(::getpid()));
-    fs::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-    Forget();
     engine::Network::Force(online_ ? engine::Reachability::LocalNetwork : engine::Reachability::None);
     engine::AudioDevice::UseNull();
     engine::Screen::SetSize(540, 960);
@@ -72,28 +53,12 @@ class PanelsScene : public ::testing::Test {
     ControllerSeams::Reset();
     DrawOutLineSeams::Reset();
     UIManagerSeams::Reset();
-    Forget();
-    fs::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
-  }
-  static void Forget() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
     engine::SpriteCache::Clear();
   }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
 
-  void Shot(const char* name) {
-    auto& render = h->world().GetSystem<engine::RenderSystem>();
-    render.RenderFrame();
-    const std::string path = std::string(TRACETINT_BINARY_DIR "/panels_") + name + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(path));
-    std::printf("panels screenshot: %s\n", path.c_str());
-  }
+  void Shot(const char* name) { game_test::Shot(*h, std::string("panels_") + name); }
   engine::Vec2 At(const engine::Object* o) const {
     engine::Vec3 p = canvas->ToPixels().MultiplyPoint(o->transform()->position());
     return {p.x, p.y};
@@ -152,16 +117,13 @@ class PanelsScene : public ::testing::Test {
     return nullptr;
   }
 
+  game_test::GameFolders folders_{"panels-scene"};
   std::unique_ptr<engine::testing::Harness> h;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   engine::Canvas* canvas = nullptr;
   LevelManager* level = nullptr;
   bool online_ = true;
-
- private:
-  std::string savedAssets_;
-  fs::path storage_;
 };
 
 TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {

@@ -5,26 +5,13 @@
 // pool 0.2 s later. Screenshots: <build>/palette_scene_*.png.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
-#include "audio/AudioGlobal.h"
 #include "common/pool/PoolManager.h"
 #include "data/DataStatusGame.h"
-#include "engine/assets/AssetLoader.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Paths.h"
-#include "engine/platform/Storage.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
@@ -45,12 +32,6 @@ using engine::Vec3;
 class PaletteScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedAssets_ = engine::Paths::AssetsRoot();
-    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    storage_ = fs::temp_directory_path() / ("tracetint-palette-" + std::to_string(::getpid()));
-    fs::remove_all(storage_);
-    engine::Storage::SetFolder(storage_.string());
-    ForgetProcess();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     engine::Screen::SetSize(1080, 1920);
@@ -58,21 +39,11 @@ class PaletteScene : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    ForgetProcess();
     engine::SpriteCache::Clear();
-    fs::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
-  static void ForgetProcess() { game_test::ForgetGameProcess(); }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
-  void Shot(const char* name) {
-    auto& render = h->world().GetSystem<engine::RenderSystem>();
-    render.RenderFrame();
-    const std::string path = std::string(TRACETINT_BINARY_DIR "/palette_scene_") + name + ".png";
-    EXPECT_TRUE(render.SaveScreenshot(path));
-    std::printf("palette screenshot: %s\n", path.c_str());
-  }
+  void Shot(const char* name) { game_test::Shot(*h, std::string("palette_scene_") + name); }
   engine::Vec2 OnScreen(const engine::Transform* t) const { return h->worldToScreen(t->position()); }
   static bool Inside(engine::Vec2 p) { return p.x > 0 && p.x < 1080 && p.y > 0 && p.y < 1920; }
   static float Distance(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).Length(); }
@@ -129,13 +100,10 @@ class PaletteScene : public ::testing::Test {
   }
   float PanelY() const { return gm->ChooseColorPanel->transform()->localPosition().y; }
 
+  game_test::GameFolders folders_{"palette"};
   std::unique_ptr<engine::testing::Harness> h;
   GameManager* gm = nullptr;
   LevelManager* level = nullptr;
-
- private:
-  std::string savedAssets_;
-  fs::path storage_;
 };
 
 TEST_F(PaletteScene, LevelZeroOffersItsColoursTintsThePenAndLeavesDotsThatTheDoneButtonClears) {
