@@ -19,6 +19,14 @@ namespace {
 // A texture rectangle already scaled to its on-screen size, tinted and premultiplied by alpha,
 // so drawing it is one straight pass over the rows. UI pictures rarely change size or tint, so
 // most frames find theirs ready.
+//
+// Each row also keeps where its visible pixels begin and end and the opaque run inside them:
+// pictures are mostly clear margins around opaque middles (backgrounds, panels, the picture
+// itself), which cost nothing and a copy, so only the soft edges are blended.
+struct RowSpan {
+  int begin, opaqueBegin, opaqueEnd, end;
+};
+
 struct Prepared {
   const Texture* texture;
   unsigned version;
@@ -28,6 +36,7 @@ struct Prepared {
   bool mirrorX, mirrorY;
   std::vector<uint32_t> pixels;
   long long lastUse = 0;
+  std::vector<RowSpan> rows;
 };
 
 struct Cache {
@@ -50,6 +59,21 @@ uint32_t PackTint(Color t) {
   return b(t.r) | b(t.g) << 8 | b(t.b) << 16 | b(t.a) << 24;
 }
 
+// A premultiplied clear pixel is all zero, so blending it leaves the target as it was; an opaque
+// one replaces it.
+RowSpan Spans(const uint32_t* row, int n) {
+  int begin = 0, end = n;
+  while (begin < end && row[begin] == 0) ++begin;
+  while (end > begin && row[end - 1] == 0) --end;
+  auto opaque = [&](int x) { return (row[x] >> 24) == 255; };
+  int ob = begin, oe = end;
+  while (ob < oe && !opaque(ob)) ++ob;
+  while (oe > ob && !opaque(oe - 1)) --oe;
+  for (int x = ob; x < oe; ++x)
+    if (!opaque(x)) return {begin, begin, begin, end};  // holes: blend the whole row
+  return {begin, ob, oe, end};
+}
+
 // Fills p.pixels with the part [ox, ox + p.width) x [oy, oy + p.height) of the picture scaled to
 // fullW x fullH.
 void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH, int ox, int oy) {
@@ -65,6 +89,7 @@ void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH
     cols[size_t(x)] = std::clamp(int(std::floor(src.x + f)), 0, tw - 1);
   }
   p.pixels.resize(size_t(p.width) * size_t(p.height));
+  p.rows.resize(size_t(p.height));
   for (int y = 0; y < p.height; ++y) {
     double f = (y + oy + 0.5) * sy;
     if (p.mirrorY) f = src.height - f;
@@ -77,6 +102,7 @@ void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH
       uint32_t b = uint32_t(s[2] * m[2] * a + 0.5f), A = uint32_t(a * 255 + 0.5f);
       out[x] = r | g << 8 | b << 16 | A << 24;
     }
+    p.rows[size_t(y)] = Spans(out, p.width);
   }
 }
 
@@ -94,7 +120,7 @@ const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint,
       return &c.entries.front();
     }
   }
-  Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame};
+  Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame, {}};
   Prepare(p, texture, src, w, h, 0, 0);
   c.bytes += p.pixels.size() * 4;
   c.entries.push_front(std::move(p));
@@ -167,7 +193,7 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
     p = Find(texture, src, w, h, tint, mirrorX, mirrorY);
   } else {
     // Too big to keep (a zoomed picture): prepare just the part on screen, for this draw only.
-    once = {&texture, texture.version(), 0, 0, 0, 0, cx1 - cx0, cy1 - cy0, PackTint(tint), mirrorX, mirrorY, {}, 0};
+    once = {&texture, texture.version(), 0, 0, 0, 0, cx1 - cx0, cy1 - cy0, PackTint(tint), mirrorX, mirrorY, {}, 0, {}};
     Prepare(once, texture, src, w, h, cx0 - x0, cy0 - y0);
     p = &once;
     px0 = cx0;
@@ -175,8 +201,20 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
   }
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + cx0;
-    Over(out, &p->pixels[size_t(y - py0) * size_t(p->width) + size_t(cx0 - px0)], cx1 - cx0);
+    auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));
+    const uint32_t* in = &p->pixels[size_t(y - py0) * size_t(p->width)] - px0;  // indexed by screen x
+    const RowSpan& r = p->rows[size_t(y - py0)];
+    // The row's three runs on screen, each cut to the clip.
+    auto run = [&](int a, int b, bool copy) {
+      a = std::max(a + px0, cx0);
+      b = std::min(b + px0, cx1);
+      if (b <= a) return;
+      if (copy) std::memcpy(out + a, in + a, size_t(b - a) * 4);
+      else Over(out + a, in + a, b - a);
+    };
+    run(r.begin, r.opaqueBegin, false);
+    run(r.opaqueBegin, r.opaqueEnd, true);
+    run(r.opaqueEnd, r.end, false);
   }
 }
 
