@@ -82,18 +82,34 @@ std::vector<Renderable*> RenderSystem::DrawOrder(World& w, Camera* camera) {
 }
 
 void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) {
-  SDL_Renderer* r = ctx.renderer();
-  Color bg = camera ? camera->backgroundColor : clearColor;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
-  SDL_RenderFillRect(r, nullptr);
-  ctx.MarkQueued();
   Mat4 view = camera ? camera->WorldToPixels(ctx.width(), ctx.height()) : Mat4::Identity();
+  std::vector<Renderable*> items;
   for (Renderable* item : DrawOrder(world_, camera)) {
     bool isOverlay = !camera || item->overlay();
-    if (isOverlay && !overlays) continue;
-    ctx.SetView(isOverlay ? Mat4::Identity() : view);
-    item->Render(ctx);
+    if (!isOverlay || overlays) items.push_back(item);
+  }
+  auto setView = [&](Renderable* item) { ctx.SetView(!camera || item->overlay() ? Mat4::Identity() : view); };
+  // Under something that hides the whole target (a loading screen) nothing needs drawing, not
+  // even the clear.
+  size_t from = items.size();
+  while (from > 0) {
+    setView(items[from - 1]);
+    if (items[from - 1]->CoversView(ctx)) break;
+    --from;
+  }
+  if (from == 0) {
+    SDL_Renderer* r = ctx.renderer();
+    Color bg = camera ? camera->backgroundColor : clearColor;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
+    SDL_RenderFillRect(r, nullptr);
+    ctx.MarkQueued();
+  } else {
+    --from;
+  }
+  for (size_t i = from; i < items.size(); ++i) {
+    setView(items[i]);
+    items[i]->Render(ctx);
   }
 }
 

@@ -22,6 +22,9 @@ class Renderable : public Component {
   virtual bool overlay() const { return false; }
   // False to be skipped this frame (a nested canvas drawn by its parent, an empty sprite).
   virtual bool visible() const { return true; }
+  // True when what it draws hides the whole target (a full-screen opaque picture), so whatever is
+  // drawn before it need not be. ctx has the view Render would get.
+  virtual bool CoversView(const RenderContext&) { return false; }
 
  protected:
   void SortingFields(FieldVisitor& v);

@@ -86,6 +86,15 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
   MarkDirty({0, 0, width_, height_});
 }
 
+bool Texture::opaque() const {
+  if (opaqueVersion_ != version_) {
+    opaque_ = !pixels_.empty();
+    for (size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
+}
+
 void Texture::MarkDirty(RectInt r) {
   ++version_;
   for (auto& b : bindings_) b.dirty = Union(b.dirty, r);

@@ -42,6 +42,8 @@ class Texture {
   void SetPixels(std::vector<uint8_t> rgba);
   // Bumped by every change of the pixels.
   unsigned version() const { return version_; }
+  // Every texel fully opaque; worked out once per version.
+  bool opaque() const;
 
   // The renderer's copy, created or refreshed as needed; null when SDL refuses.
   SDL_Texture* Bind(SDL_Renderer* renderer);
@@ -59,6 +61,8 @@ class Texture {
   void MarkDirty(RectInt r);
   int width_, height_;
   unsigned version_ = 0;
+  mutable unsigned opaqueVersion_ = ~0u;
+  mutable bool opaque_ = false;
   std::vector<uint8_t> pixels_;
   std::vector<Binding> bindings_;
 };

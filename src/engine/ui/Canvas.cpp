@@ -97,8 +97,24 @@ std::vector<Canvas::Entry> Canvas::Graphics() const {
 void Canvas::Render(RenderContext& ctx) {
   UpdateLayout();
   // The render system has set the view: pixels for an overlay, the camera's matrix otherwise.
-  for (const Entry& e : Graphics())
-    if (e.alpha > 0) e.graphic->Draw(ctx, e.alpha);
+  // What lies under a picture that hides the whole target is not drawn.
+  const std::vector<Entry> entries = Graphics();
+  size_t from = LastCover(ctx, entries);
+  if (from == entries.size()) from = 0;
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].alpha > 0) entries[i].graphic->Draw(ctx, entries[i].alpha);
+}
+
+size_t Canvas::LastCover(const RenderContext& ctx, const std::vector<Entry>& entries) {
+  for (size_t i = entries.size(); i-- > 0;)
+    if (entries[i].alpha > 0 && entries[i].graphic->Covers(ctx, entries[i].alpha)) return i;
+  return entries.size();
+}
+
+bool Canvas::CoversView(const RenderContext& ctx) {
+  UpdateLayout();
+  const std::vector<Entry> entries = Graphics();
+  return LastCover(ctx, entries) < entries.size();
 }
 
 void Canvas::Fields(FieldVisitor& v) {

@@ -47,7 +47,12 @@ class Canvas : public Renderable {
   bool overlay() const override { return viewCamera() == nullptr; }
   bool visible() const override { return isRootCanvas(); }
   void Render(RenderContext& ctx) override;
+  bool CoversView(const RenderContext& ctx) override;
   void Fields(FieldVisitor& v) override;
+
+ private:
+  // Index of the last graphic that hides the whole target; entries.size() when none does.
+  static size_t LastCover(const RenderContext& ctx, const std::vector<Entry>& entries);
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class Graphic : public Component {
   // Whether a point in this graphic's local space counts as a hit (inside the rectangle, and for
   // images above the alpha threshold).
   virtual bool HitTest(Vec2 local) const;
+  // True when drawing it with this group opacity would hide every pixel of ctx's target.
+  virtual bool Covers(const RenderContext&, float /*groupAlpha*/) const { return false; }
 
  protected:
   void GraphicFields(FieldVisitor& v);

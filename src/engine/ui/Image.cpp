@@ -1,5 +1,8 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -80,6 +83,23 @@ void Image::Draw(RenderContext& ctx, float groupAlpha) {
   Vec3 corners[4] = {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.y + r.height, 0}),
                      m.MultiplyPoint({r.x + r.width, r.y + r.height, 0}), m.MultiplyPoint({r.x + r.width, r.y, 0})};
   ctx.DrawQuad(tex, corners, uv, c);
+}
+
+bool Image::Covers(const RenderContext& ctx, float groupAlpha) const {
+  // Only a whole, unmaterialled picture (or plain rectangle) at full opacity, unrotated.
+  if (material || type == Type::Filled || ToByte(Tint(groupAlpha).a) != 255) return false;
+  Rect r = DrawRect();
+  const Mat4& m = transform()->LocalToWorld();
+  Vec2 a = ctx.ToPixels(m.MultiplyPoint({r.x, r.y, 0})), b = ctx.ToPixels(m.MultiplyPoint({r.x, r.y + r.height, 0}));
+  Vec2 c = ctx.ToPixels(m.MultiplyPoint({r.x + r.width, r.y + r.height, 0}));
+  Vec2 d = ctx.ToPixels(m.MultiplyPoint({r.x + r.width, r.y, 0}));
+  constexpr float kEps = 0.01f;
+  if (std::fabs(a.x - b.x) > kEps || std::fabs(c.x - d.x) > kEps || std::fabs(b.y - c.y) > kEps ||
+      std::fabs(a.y - d.y) > kEps)
+    return false;
+  const float x0 = std::min(a.x, d.x), x1 = std::max(a.x, d.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  if (x0 > 0 || y0 > 0 || x1 < float(ctx.width()) || y1 < float(ctx.height())) return false;
+  return !sprite || (sprite->texture && sprite->texture->opaque());  // the scan last: it reads every texel
 }
 
 void Image::DrawRadial(RenderContext& ctx, Texture* tex, Rect r, Rect uv, Color c) {

@@ -28,6 +28,7 @@ class Image : public Graphic {
   // The rectangle drawn, in local space (the full rectangle, or the aspect-kept part of it).
   Rect DrawRect() const;
   void Draw(RenderContext& ctx, float groupAlpha) override;
+  bool Covers(const RenderContext& ctx, float groupAlpha) const override;
   bool HitTest(Vec2 local) const override;
   void Fields(FieldVisitor& v) override;
 

@@ -233,4 +233,56 @@ TEST_F(UiDrawing, LongTextWrapsToTheRectangleWidth) {
   EXPECT_GT(t->preferredSize().y, 200) << "several lines";
 }
 
+// Whatever a full-screen opaque picture hides is not drawn at all, and anything short of that
+// (see-through, rotated, with a clear texel, a pixel too small) leaves what is under it showing.
+struct CoverCase {
+  const char* name;
+  float alpha = 1, degrees = 0, width = 1080;
+  bool clearTexel = false, plain = false;
+  bool hides = false;
+};
+
+class Cover : public UiFixture, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(Cover, OnlyAWholeScreenOpaquePictureHidesWhatIsUnderIt) {
+  const CoverCase& k = GetParam();
+  camera->backgroundColor = kGreen;
+  auto* worldSprite = h.world().CreateObject("world sprite")->AddComponent<SpriteRenderer>();
+  worldSprite->sprite = Solid(16, 16, kRed);
+  Canvas* c = MakeCanvas("Canvas");
+  MakeImage("under", c->transform(), {0, 0}, {900, 1700}, kRed);
+  std::vector<uint8_t> blue(4 * 4 * 4);
+  for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+  if (k.clearTexel) blue[3] = 0;
+  Image* cover = MakeImage("cover", c->transform(), {0, 0}, {k.width, 1920}, {1, 1, 1, k.alpha});
+  if (k.plain) cover->color = {0, 0, 1, k.alpha};
+  else cover->sprite = Sprite::Create(std::make_shared<Texture>(4, 4, blue));
+  cover->transform()->SetLocalEulerAngles({0, 0, k.degrees});
+  MakeImage("top", c->transform(), {0, 0}, {120, 120}, kWhite);
+  PixelImage f = Frame();
+  EXPECT_EQ(render->drawCalls(), k.hides ? 2 : 4) << "world sprite, under, cover, top";
+  EXPECT_TRUE(Near(Probe(f, {0, 0}), kWhite));
+  const Color corner = At(f, 0, 319);  // top left: where the clear texel, the tilt and the gap are
+  if (k.hides) {
+    EXPECT_TRUE(Near(Probe(f, {300, 600}), kBlue)) << Probe(f, {300, 600});
+    EXPECT_TRUE(Near(corner, kBlue)) << "not even the clear shows: " << corner;
+  } else {
+    EXPECT_GT(corner.g, 0.3f) << "the clear shows at the corner or through: " << corner;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(UiDrawing, Cover,
+                         ::testing::Values(CoverCase{.name = "opaque picture", .hides = true},
+                                           CoverCase{.name = "plain rectangle", .plain = true, .hides = true},
+                                           CoverCase{.name = "see-through", .alpha = 0.5f},
+                                           CoverCase{.name = "rotated", .degrees = 3},
+                                           CoverCase{.name = "clear texel", .clearTexel = true},
+                                           CoverCase{.name = "a pixel narrower", .width = 1068}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
 }  // namespace engine::test
