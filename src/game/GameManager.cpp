@@ -369,7 +369,10 @@ void GameManager::PlayEffectComplete() {
   if (AudioManager* audio = AudioManager::Ins()) audio->PlaySoundSFX(audio->LevelComplete);
 }
 
-void GameManager::FreeRam() { engine::Resources::UnloadUnusedAssets(); }
+void GameManager::FreeRam() {
+  engine::Resources::UnloadUnusedAssets();
+  engine::Resources::CollectGarbage();
+}
 
 bool GameManager::CanShowAds() const { return Record().IDLevelHadPlayed().size() > 1; }
 

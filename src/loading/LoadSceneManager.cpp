@@ -1,9 +1,5 @@
 #include "loading/LoadSceneManager.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "common/util/DDOL.h"
 #include "common/util/LoadSource.h"
 #include "engine/assets/Resources.h"
@@ -173,9 +169,7 @@ void LoadSceneManager::SettingCanvas() {
 
 void LoadSceneManager::FreeRAM() {
   engine::Resources::UnloadUnusedAssets();
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
+  engine::Resources::CollectGarbage();
 }
 
 }  // namespace VXO

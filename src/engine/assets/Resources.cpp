@@ -1,5 +1,9 @@
 #include "engine/assets/Resources.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <map>
 #include <mutex>
 
@@ -60,6 +64,12 @@ size_t Resources::UnloadUnusedAssets() {
   n += ClipCache::DropUnused();
   n += MixerCache::DropUnused();
   return n;
+}
+
+void Resources::CollectGarbage() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void Resources::Clear() {

@@ -10,7 +10,8 @@
 // log line naming it; it is not remembered, so a file added later is found.
 //
 // UnloadUnusedAssets drops every cached asset that nothing outside the caches holds: settings
-// assets and templates here, then sprites, clips and mixers.
+// assets and templates here, then sprites, clips and mixers. CollectGarbage then hands the pages
+// the allocator keeps free back to the system, so what was let go leaves the resident set too.
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -50,6 +51,7 @@ class Resources {
   static std::string SettingsFile(const std::string& name);  // <ResourcesRoot>/<name>.asset.json
   // Number of assets of all kinds released.
   static size_t UnloadUnusedAssets();
+  static void CollectGarbage();
   static void Clear();
 
   // The cache itself; templates loaded asynchronously join it too.
