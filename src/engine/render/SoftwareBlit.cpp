@@ -17,8 +17,9 @@ namespace engine {
 namespace {
 
 // A texture rectangle already scaled to its on-screen size, tinted and premultiplied by alpha,
-// so drawing it is one straight pass over the rows. UI pictures rarely change size or tint, so
-// most frames find theirs ready.
+// so drawing it is one straight pass over the rows. UI pictures rarely change size or colour, so
+// most frames find theirs ready; the tint's opacity is applied while drawing, so a fading picture
+// is prepared once, not on every frame of its fade.
 //
 // Each row also keeps where its visible pixels begin and end and the opaque run inside them:
 // pictures are mostly clear margins around opaque middles (backgrounds, panels, the picture
@@ -54,10 +55,9 @@ Cache& TheCache() {
 constexpr size_t kCacheBytes = 48u << 20;
 constexpr size_t kMaxEntryPixels = 4u << 20;  // a full 1080 x 1920 screen fits
 
-uint32_t PackTint(Color t) {
-  auto b = [](float v) { return uint32_t(Clamp01(v) * 255 + 0.5f); };
-  return b(t.r) | b(t.g) << 8 | b(t.b) << 16 | b(t.a) << 24;
-}
+uint32_t ToByte255(float v) { return uint32_t(Clamp01(v) * 255 + 0.5f); }
+// The colour part of a tint, as prepared pictures are keyed by it.
+uint32_t PackTint(Color t) { return ToByte255(t.r) | ToByte255(t.g) << 8 | ToByte255(t.b) << 16 | 255u << 24; }
 
 // A premultiplied clear pixel is all zero, so blending it leaves the target as it was; an opaque
 // one replaces it.
@@ -131,18 +131,26 @@ const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint,
   return &c.entries.front();
 }
 
-// Premultiplied source over destination, two channels per multiply; no branches so the compiler
-// can vectorise it.
+// Each 8-bit channel of x times f / 255, rounded exactly, two channels per multiply.
+inline uint32_t Scale(uint32_t x, uint32_t f) {
+  uint32_t rb = (x & 0x00FF00FFu) * f + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ga = ((x >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+  ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+// Premultiplied source over destination; no branches so the compiler can vectorise it.
 __attribute__((optimize("O3"))) void Over(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) out[i] = src[i] + Scale(out[i], 255 - (src[i] >> 24));
+}
+
+// The same with the source's opacity scaled by fade (0..255).
+__attribute__((optimize("O3"))) void OverFaded(uint32_t* __restrict out, const uint32_t* __restrict src, int n,
+                                               uint32_t fade) {
   for (int i = 0; i < n; ++i) {
-    const uint32_t s = src[i], d = out[i];
-    const uint32_t inv = 255 - (s >> 24);
-    // x * inv / 255, rounded exactly, for two 8-bit lanes at once.
-    uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ga = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
-    ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    out[i] = s + (rb | ga);
+    const uint32_t s = Scale(src[i], fade);
+    out[i] = s + Scale(out[i], 255 - (s >> 24));
   }
 }
 
@@ -199,6 +207,7 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
     px0 = cx0;
     py0 = cy0;
   }
+  const uint32_t fade = ToByte255(tint.a);
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));
@@ -209,7 +218,8 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
       a = std::max(a + px0, cx0);
       b = std::min(b + px0, cx1);
       if (b <= a) return;
-      if (copy) std::memcpy(out + a, in + a, size_t(b - a) * 4);
+      if (fade < 255) OverFaded(out + a, in + a, b - a, fade);
+      else if (copy) std::memcpy(out + a, in + a, size_t(b - a) * 4);
       else Over(out + a, in + a, b - a);
     };
     run(r.begin, r.opaqueBegin, false);
