@@ -6,6 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace levelbake {
 
@@ -107,7 +118,29 @@ void Raster::Caption(double x, double y, double size, const std::string& text, R
 
 void Raster::WritePng(const std::string& path) const {
   cairo_surface_flush(surface_);
-  if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  // Straight RGBA from cairo's premultiplied native-endian ARGB, rounded as cairo's own PNG
+  // writer does, so the game reads the same pixels.
+  std::vector<unsigned char> rgba(size_t(width_) * size_t(height_) * 4);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+      const uint32_t a = p >> 24;
+      unsigned char* o = &rgba[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+      if (a == 0) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+        continue;
+      }
+      o[0] = (unsigned char)((((p >> 16) & 255) * 255 + a / 2) / a);
+      o[1] = (unsigned char)((((p >> 8) & 255) * 255 + a / 2) / a);
+      o[2] = (unsigned char)(((p & 255) * 255 + a / 2) / a);
+      o[3] = (unsigned char)a;
+    }
+  // Rows unfiltered: the game decodes level pictures on every level switch, and unfiltering
+  // is most of a decode; the files grow by about a quarter.
+  stbi_write_force_png_filter = 0;
+  if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4))
     throw BakeError(path + ": the picture could not be written");
 }
 
