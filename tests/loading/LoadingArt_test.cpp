@@ -100,8 +100,8 @@ TEST_F(LoadingArt, TheGameStartsBehindTheFirstScreenWhichFadesAfterThePensJourne
   EXPECT_FALSE(GameManager::Ins->IsShowSetting);
 
   ASSERT_TRUE(h->StepUntil([&] { return GameManager::Ins->IsGameStart; }, 5));
-  // 800 canvas units at 4 world units a second, then the 0.3 s fade.
-  EXPECT_GT(h->world().time(), 2.3f);
+  // 800 canvas units (8.3 world units) at 8 world units a second, then the 0.3 s fade.
+  EXPECT_GT(h->world().time(), 1.3f);
   EXPECT_FALSE(first->activeSelf());
   EXPECT_FALSE(Near(PixelAt(Shot("loading_screen_1_done"), 10, 10), kFirstSky));
   h->Tap(onSettings);
