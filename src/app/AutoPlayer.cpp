@@ -276,7 +276,10 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     bestHidden_ = 2;
     sinceBetter_ = 0;
   }
-  if (!gm.CanFillColor) {
+  // Closing the pen-skin chooser or the undo overlay lets the fill pen take presses again even
+  // while the palette is still up and no colour is chosen; a child then picks a colour.
+  engine::Transform* fillPen = gm.PenFillColor.get();
+  if (!gm.CanFillColor || !fillPen || !Visible(fillPen->gameObject())) {
     if (held_) Release();
     return ChooseColour(gm, level);
   }
@@ -464,24 +467,68 @@ bool AutoPlayer::PickFillTarget(GameManager& gm, PenControl& pen) {
   std::shuffle(order, order + 8, rng_);
   const int minSteps = std::max(1, int(kMinStroke / std::max(1e-3f, b.x / N)));
   int goal = -1, fallback = -1;
-  for (size_t qi = 0; qi < queue.size() && goal < 0; ++qi) {
-    const int c = queue[qi];
-    if (worth[size_t(c)] && !blocked_[size_t(c)]) {
-      if (dist[size_t(c)] >= minSteps) goal = c;
-      else if (fallback < 0) fallback = c;
+  auto walk = [&](const std::vector<uint8_t>& goals) {
+    for (size_t qi = 0; qi < queue.size() && goal < 0; ++qi) {
+      const int c = queue[qi];
+      if (goals[size_t(c)] && !blocked_[size_t(c)]) {
+        if (dist[size_t(c)] >= minSteps) goal = c;
+        else if (fallback < 0) fallback = c;
+      }
+      const int cx = c % N, cy = c / N;
+      for (int k : order) {
+        const int x = cx + kSteps[k][0], y = cy + kSteps[k][1];
+        if (x < 0 || y < 0 || x >= N || y >= N) continue;
+        const int n = y * N + x;
+        if (!open[size_t(n)] || dist[size_t(n)] >= 0) continue;
+        // No cutting a corner between two closed cells.
+        if (k >= 4 && (!open[size_t(cy * N + x)] || !open[size_t(y * N + cx)])) continue;
+        dist[size_t(n)] = dist[size_t(c)] + 1;
+        from[size_t(n)] = c;
+        queue.push_back(n);
+      }
     }
-    const int cx = c % N, cy = c / N;
-    for (int k : order) {
-      const int x = cx + kSteps[k][0], y = cy + kSteps[k][1];
-      if (x < 0 || y < 0 || x >= N || y >= N) continue;
-      const int n = y * N + x;
-      if (!open[size_t(n)] || dist[size_t(n)] >= 0) continue;
-      // No cutting a corner between two closed cells.
-      if (k >= 4 && (!open[size_t(cy * N + x)] || !open[size_t(y * N + cx)])) continue;
-      dist[size_t(n)] = dist[size_t(c)] + 1;
-      from[size_t(n)] = c;
-      queue.push_back(n);
+  };
+  walk(worth);
+  // Whether a hidden cell lies in a part of the region the pen's part does not touch.
+  auto hiddenApart = [&] {
+    std::vector<uint8_t> seen(size_t(N) * N, 0);
+    std::vector<int> todo;
+    for (int c = 0; c < N * N; ++c)
+      if (dist[size_t(c)] >= 0) seen[size_t(c)] = 1, todo.push_back(c);
+    for (size_t i = 0; i < todo.size(); ++i) {
+      const int c = todo[i], cx = c % N, cy = c / N;
+      for (auto [dx, dy] : kSteps) {
+        const int x = cx + dx, y = cy + dy;
+        if (x < 0 || y < 0 || x >= N || y >= N || seen[size_t(y * N + x)] || !inside[size_t(y * N + x)]) continue;
+        seen[size_t(y * N + x)] = 1;
+        todo.push_back(y * N + x);
+      }
     }
+    for (int c = 0; c < N * N; ++c)
+      if (hidden[size_t(c)] && !seen[size_t(c)]) return true;
+    return false;
+  };
+  auto walkAgain = [&](const std::vector<uint8_t>& goals) {
+    std::fill(from.begin(), from.end(), -1);
+    std::fill(dist.begin(), dist.end(), -1);
+    queue.assign(1, start);
+    dist[size_t(start)] = 0;
+    walk(goals);
+  };
+  const bool apart = goal < 0 && fallback < 0 && hiddenApart();
+  if (goal < 0 && fallback < 0 && !apart && open != inside) {
+    // The way is narrower than the pen is thought to be: try it all the same.
+    open = inside;
+    walkAgain(worth);
+  }
+  if (apart) {
+    // A region in separate parts is fenced as one, so the pen crosses between the parts: walk
+    // from where the pen is, across the gaps, into a hidden part itself (the brush's reach
+    // across a gap is less than within the region).
+    for (int c = 0; c < N * N; ++c) open[size_t(c)] = walls_[size_t(c)] == 0;
+    start = std::clamp(int(pn.y * N), 0, N - 1) * N + std::clamp(int(pn.x * N), 0, N - 1);
+    open[size_t(start)] = 1;
+    walkAgain(hidden);
   }
   if (goal < 0) goal = fallback;
   if (goal < 0) return false;
