@@ -82,6 +82,13 @@ double SinceProcessStart() {
   return double(up.tv_sec) + double(up.tv_nsec) * 1e-9 - started;
 }
 
+// User and system time of every thread so far, start-up before main included.
+double ProcessCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 double ResidentMb() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
@@ -170,9 +177,11 @@ int Ready(bool draw) {
   if (!g.loaded) return std::printf("ready: the game scene could not be loaded\n"), 1;
   const bool ok = g.StepUntil([&] { return g.LevelOnScreen(0); }, 60 * 60);
   const double inProcess = Now() - t0;
-  std::printf("ready%s: %s %.0f ms from process start (%.0f ms in main; %lld frames, %.2f s of game time)\n",
+  std::printf("ready%s: %s %.0f ms from process start (%.0f ms in main, %.0f ms of CPU in all threads; %lld "
+              "frames, %.2f s of game time)\n",
               draw ? "" : " without drawing", ok ? "level 0 interactive" : "NOT READY",
-              (sinceStartAtMain + inProcess) * 1000, inProcess * 1000, g.frames, double(g.frames) * kFrame);
+              (sinceStartAtMain + inProcess) * 1000, inProcess * 1000, ProcessCpu() * 1000, g.frames,
+              double(g.frames) * kFrame);
   return 0;
 }
 
