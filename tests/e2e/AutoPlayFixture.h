@@ -28,6 +28,8 @@ class AutoPlay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(TRACETINT_BINARY_DIR "/assets/Resources/Data Level.asset.json"))
         << "content is not baked in " << TRACETINT_BINARY_DIR;
+    // A player at home on a network, whatever this machine has; the offline test says otherwise.
+    engine::Network::Force(engine::Reachability::LocalNetwork);
   }
   void TearDown() override {
     if (HasFailure()) {
