@@ -14,6 +14,7 @@
 #include "app/RenderTestScene.h"
 #include "app/Screenshots.h"
 #include "data/RecordPrinter.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -124,6 +125,8 @@ int RunGame(const CommandLine& cl) {
     auto paths = shots.PathsFor(f, f == frames);
     if (!paths.empty()) render.CaptureNextFrame();
     if (headless) {
+      // Frames wait for template reads, so a seeded run goes the same way on any machine.
+      if (auto* loader = world.FindSystem<engine::AssetLoader>()) loader->WaitForReads();
       world.Step(kFrame);
     } else {
       Uint64 now = SDL_GetPerformanceCounter();

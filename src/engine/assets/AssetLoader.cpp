@@ -69,7 +69,13 @@ void AssetLoader::Work() {
     auto t = Template::Read(op->path);
     std::lock_guard lock(mutex_);
     finished_.emplace_back(op, std::move(t));
+    read_.notify_all();
   }
+}
+
+void AssetLoader::WaitForReads() const {
+  std::unique_lock lock(mutex_);
+  read_.wait(lock, [this] { return stop_ || inFlight_ == finished_.size() + cached_.size(); });
 }
 
 void AssetLoader::Complete() {

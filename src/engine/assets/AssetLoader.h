@@ -56,6 +56,10 @@ class AssetLoader : public System {
   size_t pending() const;
   // Loads the worker is still reading; the others wait only for the next frame to complete them.
   size_t reading() const;
+  // Blocks until the worker has read everything asked for, so each load completes on the frame
+  // after it was asked for: headless runs and tests then go the same way however fast the
+  // machine reads.
+  void WaitForReads() const;
 
  private:
   void Work();
@@ -65,6 +69,7 @@ class AssetLoader : public System {
   World::HookId hook_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  mutable std::condition_variable read_;  // a read has finished
   std::deque<std::shared_ptr<AssetLoadOperation>> queue_;
   std::vector<std::pair<std::shared_ptr<AssetLoadOperation>, std::shared_ptr<Template>>> finished_;
   std::vector<std::shared_ptr<AssetLoadOperation>> cached_;  // completed next frame

@@ -1,5 +1,6 @@
 #include "engine/testing/Harness.h"
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/reflect/ObjectFile.h"
 #include "engine/render/Camera.h"
 
@@ -28,7 +29,10 @@ bool Harness::LoadObjectFile(const std::string& path) { return ObjectFile::LoadF
 bool Harness::LoadScene(const std::string& name) { return world_->LoadScene(name); }
 
 void Harness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) world_->Step(kFrame);
+  for (int i = 0; i < frames; ++i) {
+    if (AssetLoader* loader = world_->FindSystem<AssetLoader>()) loader->WaitForReads();
+    world_->Step(kFrame);
+  }
 }
 
 void Harness::StepSeconds(float seconds) {
