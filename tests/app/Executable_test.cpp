@@ -8,24 +8,14 @@
 #include <string>
 
 #include "engine/render/Png.h"
+#include "../support/Shell.h"
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string output;
-};
+using game_test::RunResult;
 
 RunResult Tracetint(const std::string& args) {
-  std::string cmd = std::string(TRACETINT_BINARY_DIR) + "/tracetint " + args + " 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return game_test::Shell(std::string(TRACETINT_BINARY_DIR) + "/tracetint " + args);
 }
 
 std::string Temp(const char* name) {
