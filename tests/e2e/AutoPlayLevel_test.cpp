@@ -51,6 +51,30 @@ TEST_F(AutoPlay, LooksAtABonusPictureOrTheAlbumAndComesBackToFinishTheLevel) {
   EXPECT_EQ(Record().IDLevelHadPlayed(), std::vector<int32_t>{0});
 }
 
+// Closing the pen-skin chooser while the palette is up lets the fill pen take presses before a
+// colour is chosen; the pen is still hidden, so a child picks a colour, and so does the player.
+TEST_F(AutoPlay, PicksAColourWhenThePaletteIsUpThoughTheFillPenTakesPresses) {
+  Launch({.levels = 1, .seed = 11, .albumChance = 0, .bonusChance = 0});
+  ASSERT_TRUE(h->StepUntil([&] { return gm() && level() && !gm()->_isDrawOutline && gm()->ChooseColorPanel &&
+                                        gm()->ChooseColorPanel->activeInHierarchy(); }, 120))
+      << Where();
+  gm()->CanFillColor = true;  // as the chooser's close leaves it outside the tracing stage
+  ASSERT_TRUE(PlayUntilDone(240)) << Where();
+  EXPECT_EQ(Record().IDLevelHadPlayed(), std::vector<int32_t>{0});
+}
+
+// The butterfly's spots are regions of two parts fenced as one: the pen is walked across the gap
+// from the part it starts in to the other.
+TEST_F(AutoPlay, ColoursBothPartsOfARegionInTwoParts) {
+  GameManager::JumpLevelOnStart = "12";  // the jump tool's own numbering: the twelfth level
+  Launch({.levels = 1, .seed = 7, .albumChance = 0, .bonusChance = 0});
+  ASSERT_TRUE(h->StepUntil([&] { return level() != nullptr && level()->IDLevel == 11; }, 20)) << Where();
+  GameManager::JumpLevelOnStart.clear();
+  ASSERT_TRUE(PlayUntilDone(300)) << Where();
+  const auto played = Record().IDLevelHadPlayed();
+  EXPECT_NE(std::find(played.begin(), played.end(), 11), played.end());
+}
+
 TEST_F(AutoPlay, SameSeedPlaysTheSameRun) {
   auto run = [&](uint64_t seed) {
     ForgetSaves();
