@@ -35,6 +35,7 @@
 
 #include "app/AutoPlayer.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -295,6 +296,7 @@ int RunChild(const char* self, const char* part) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Resources::UseOneHeap();  // as the game does
   PinToOneCore();
   engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
   const std::string part = argc > 1 ? argv[1] : "";

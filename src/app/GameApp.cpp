@@ -15,6 +15,7 @@
 #include "app/Screenshots.h"
 #include "data/RecordPrinter.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -64,6 +65,7 @@ void ConnectKeyboard(engine::EventPump& pump, engine::World& world) {
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
+  engine::Resources::UseOneHeap();
   engine::Log::SetEcho(true);
   engine::QuitSignal::Install();
   if (!cl.dataDir.empty()) engine::Storage::SetFolder(cl.dataDir);

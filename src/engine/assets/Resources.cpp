@@ -72,6 +72,12 @@ void Resources::CollectGarbage() {
 #endif
 }
 
+void Resources::UseOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void Resources::Clear() {
   std::lock_guard lock(gMutex);
   Cache().clear();

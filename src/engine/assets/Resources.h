@@ -12,6 +12,9 @@
 // UnloadUnusedAssets drops every cached asset that nothing outside the caches holds: settings
 // assets and templates here, then sprites, clips and mixers. CollectGarbage then hands the pages
 // the allocator keeps free back to the system, so what was let go leaves the resident set too.
+// UseOneHeap, called once at start, has every thread allocate from one heap: the game has a main
+// loop and one file reader, and pages freed in a reader's heap of its own were often ones that
+// could not be given back (the resident set kept 10 MB steps over level switches).
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -52,6 +55,7 @@ class Resources {
   // Number of assets of all kinds released.
   static size_t UnloadUnusedAssets();
   static void CollectGarbage();
+  static void UseOneHeap();
   static void Clear();
 
   // The cache itself; templates loaded asynchronously join it too.
