@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -55,9 +56,8 @@ Cache& TheCache() {
 constexpr size_t kCacheBytes = 48u << 20;
 constexpr size_t kMaxEntryPixels = 4u << 20;  // a full 1080 x 1920 screen fits
 
-uint32_t ToByte255(float v) { return uint32_t(Clamp01(v) * 255 + 0.5f); }
-// The colour part of a tint, as prepared pictures are keyed by it.
-uint32_t PackTint(Color t) { return ToByte255(t.r) | ToByte255(t.g) << 8 | ToByte255(t.b) << 16 | 255u << 24; }
+// The colour part of a tint, as prepared pictures are keyed by it; its opacity is applied while drawing.
+uint32_t PackTint(Color t) { return uint32_t(ToByte(t.r)) | uint32_t(ToByte(t.g)) << 8 | uint32_t(ToByte(t.b)) << 16; }
 
 // A premultiplied clear pixel is all zero, so blending it leaves the target as it was; an opaque
 // one replaces it.
@@ -79,8 +79,7 @@ RowSpan Spans(const uint32_t* row, int n) {
 void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH, int ox, int oy) {
   const int tw = texture.width(), th = texture.height();
   const uint8_t* texels = texture.pixels().data();
-  const float m[4] = {float(p.tint & 255) / 255, float((p.tint >> 8) & 255) / 255, float((p.tint >> 16) & 255) / 255,
-                      float(p.tint >> 24) / 255};
+  const float m[3] = {float(p.tint & 255) / 255, float((p.tint >> 8) & 255) / 255, float((p.tint >> 16) & 255) / 255};
   std::vector<int> cols(size_t(p.width));
   const double sx = src.width / fullW, sy = src.height / fullH;
   for (int x = 0; x < p.width; ++x) {
@@ -97,7 +96,7 @@ void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH
     uint32_t* out = &p.pixels[size_t(y) * size_t(p.width)];
     for (int x = 0; x < p.width; ++x) {
       const uint8_t* s = row + size_t(cols[size_t(x)]) * 4;
-      float a = s[3] / 255.0f * m[3];
+      float a = s[3] / 255.0f;
       uint32_t r = uint32_t(s[0] * m[0] * a + 0.5f), g = uint32_t(s[1] * m[1] * a + 0.5f);
       uint32_t b = uint32_t(s[2] * m[2] * a + 0.5f), A = uint32_t(a * 255 + 0.5f);
       out[x] = r | g << 8 | b << 16 | A << 24;
@@ -207,7 +206,7 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
     px0 = cx0;
     py0 = cy0;
   }
-  const uint32_t fade = ToByte255(tint.a);
+  const uint32_t fade = ToByte(tint.a);
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));
