@@ -43,16 +43,17 @@ void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& v
   triangles += n / 3;
 }
 
-namespace {
-bool Same(float a, float b) { return std::fabs(a - b) < 0.01f; }
-}  // namespace
+bool RenderContext::AxisAligned(const Vec2 p[4]) {
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  return same(p[0].x, p[1].x) && same(p[2].x, p[3].x) && same(p[1].y, p[2].y) && same(p[0].y, p[3].y);
+}
 
 bool RenderContext::DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rect uv, Color color) {
   // Most quads (UI images, text, unrotated sprites) land as screen-aligned rectangles; SDL blits
   // those far faster than it rasterises triangles, in software above all.
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = ToPixels(corners[i]);
-  if (!Same(p[0].x, p[1].x) || !Same(p[2].x, p[3].x) || !Same(p[1].y, p[2].y) || !Same(p[0].y, p[3].y)) return false;
+  if (!AxisAligned(p)) return false;
   bool mirrorX = p[3].x < p[0].x, mirrorY = p[1].y < p[0].y;
   float x0 = std::min(p[0].x, p[3].x), x1 = std::max(p[0].x, p[3].x);
   float y0 = std::min(p[0].y, p[1].y), y1 = std::max(p[0].y, p[1].y);

@@ -36,6 +36,9 @@ class RenderContext {
   const Mat4& view() const { return view_; }
   void SetView(const Mat4& m) { view_ = m; }
   Vec2 ToPixels(Vec3 p) const { Vec3 q = view_.MultiplyPoint(p); return {q.x, q.y}; }
+  // Whether a quad's corners in pixels (bottom-left, top-left, top-right, bottom-right) make a
+  // screen-aligned rectangle, to within a hundredth of a pixel.
+  static bool AxisAligned(const Vec2 p[4]);
 
   // texture may be null: solid colour triangles.
   void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);

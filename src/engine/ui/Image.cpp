@@ -1,7 +1,6 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -90,14 +89,13 @@ bool Image::Covers(const RenderContext& ctx, float groupAlpha) const {
   if (material || type == Type::Filled || ToByte(Tint(groupAlpha).a) != 255) return false;
   Rect r = DrawRect();
   const Mat4& m = transform()->LocalToWorld();
-  Vec2 a = ctx.ToPixels(m.MultiplyPoint({r.x, r.y, 0})), b = ctx.ToPixels(m.MultiplyPoint({r.x, r.y + r.height, 0}));
-  Vec2 c = ctx.ToPixels(m.MultiplyPoint({r.x + r.width, r.y + r.height, 0}));
-  Vec2 d = ctx.ToPixels(m.MultiplyPoint({r.x + r.width, r.y, 0}));
-  constexpr float kEps = 0.01f;
-  if (std::fabs(a.x - b.x) > kEps || std::fabs(c.x - d.x) > kEps || std::fabs(b.y - c.y) > kEps ||
-      std::fabs(a.y - d.y) > kEps)
-    return false;
-  const float x0 = std::min(a.x, d.x), x1 = std::max(a.x, d.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  const Vec2 p[4] = {ctx.ToPixels(m.MultiplyPoint({r.x, r.y, 0})),
+                     ctx.ToPixels(m.MultiplyPoint({r.x, r.y + r.height, 0})),
+                     ctx.ToPixels(m.MultiplyPoint({r.x + r.width, r.y + r.height, 0})),
+                     ctx.ToPixels(m.MultiplyPoint({r.x + r.width, r.y, 0}))};
+  if (!RenderContext::AxisAligned(p)) return false;
+  const float x0 = std::min(p[0].x, p[3].x), x1 = std::max(p[0].x, p[3].x);
+  const float y0 = std::min(p[0].y, p[1].y), y1 = std::max(p[0].y, p[1].y);
   if (x0 > 0 || y0 > 0 || x1 < float(ctx.width()) || y1 < float(ctx.height())) return false;
   return !sprite || (sprite->texture && sprite->texture->opaque());  // the scan last: it reads every texel
 }
