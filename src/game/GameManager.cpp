@@ -363,6 +363,16 @@ void GameManager::VibrateDevice() {
   else engine::Vibration::Pop();  // a scene without the plugin's object still vibrates
 }
 
+engine::AssetReference* GameManager::NextEffectText() {
+  if (EffectText.empty()) return nullptr;
+  if (effectTextOrder_.listRandom.size() != EffectText.size()) {
+    std::vector<size_t> order(EffectText.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    effectTextOrder_ = VXO::Common::RandomNoRepeat<size_t>(std::move(order));
+  }
+  return &EffectText[effectTextOrder_.Random()];
+}
+
 void GameManager::PlayEffectComplete() {
   if (Firework1) Firework1->Play();
   if (Firework2) Firework2->Play();

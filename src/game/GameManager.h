@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/RandomNoRepeat.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -119,6 +120,9 @@ class GameManager : public engine::Component {
   void ResetCard();
   void VibrateDevice();
   void PlayEffectComplete();
+  // The praise word to float next, drawn from EffectText without repeats in each round of the
+  // words, so no word comes three times in a row; null when there are none.
+  engine::AssetReference* NextEffectText();
   void FreeRam();
   bool CanShowAds() const;
   bool InternetAvailable() const;
@@ -156,4 +160,5 @@ class GameManager : public engine::Component {
   void HideLevelChrome();
   uint64_t spawnRequest_ = 0;  // the latest spawn request; older completions are dropped
   engine::Ref<LevelManager> poolWarnedFor_;  // the level whose too-small colour pool was reported
+  VXO::Common::RandomNoRepeat<size_t> effectTextOrder_;  // indices into EffectText
 };

@@ -384,8 +384,7 @@ void DrawOutLine::Praise(Vec3 penPos) {
     });
   };
   spawn(gm->EffectParticle, false, penPos);
-  if (!gm->EffectText.empty())
-    spawn(gm->EffectText[size_t(engine::Random::Range(0, int(gm->EffectText.size())))], true, penPos);
+  if (engine::AssetReference* word = gm->NextEffectText()) spawn(*word, true, penPos);
 }
 
 void DrawOutLine::InitPos() {

@@ -101,7 +101,7 @@ void DoneButton::Done() {
 void DoneButton::SpawnPraiseWord(LevelManager& level) {
   GameManager* gm = GameManager::Ins.get();
   if (!gm || gm->EffectText.empty() || level.PointFirstPressPen.empty() || !level.PointFirstPressPen.back()) return;
-  engine::AssetReference& word = gm->EffectText[size_t(engine::Random::Range(0, int(gm->EffectText.size())))];
+  engine::AssetReference& word = *gm->NextEffectText();
   std::shared_ptr<const engine::Template> tmpl;
   if (auto loaded = word.OperationHandle(); loaded.valid() && loaded.isDone()) tmpl = loaded.result();
   if (!tmpl) tmpl = engine::Resources::Load<engine::Template>(word.path());

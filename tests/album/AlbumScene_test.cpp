@@ -156,7 +156,7 @@ TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
     gm->LoadDataSkin();
   }
   EXPECT_EQ(gm->PenDrawOutline.as<PenOutline>()->ID, 1);
-  ASSERT_EQ(gm->PenSkinCanReceive.size(), 1u) << "unlocked and waiting skins are no longer offered";
+  ASSERT_EQ(gm->PenSkinCanReceive.size(), 5u) << "unlocked and waiting skins are no longer offered";
   EXPECT_EQ(gm->PenSkinCanReceive[0].as<PenReceive>()->ID, 3);
   ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() != nullptr; }));
   ui->ShowPanelPenSkin();
@@ -165,7 +165,7 @@ TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
   EXPECT_FALSE(buttons[0]->Lock->activeSelf());
   EXPECT_TRUE(buttons[1]->IsChoose->activeSelf());
   EXPECT_TRUE(buttons[2]->Get->activeSelf());
-  EXPECT_TRUE(buttons[3]->Lock->activeSelf());
+  for (size_t locked = 3; locked < buttons.size(); ++locked) EXPECT_TRUE(buttons[locked]->Lock->activeSelf());
   Shot("skins_chooser");
 
   // Choosing skin 0 while tracing: the pen on screen is swapped in place.

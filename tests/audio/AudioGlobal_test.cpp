@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "AudioFixture.h"
@@ -78,6 +79,23 @@ TEST_F(AudioGlobalTest, SixteenNoRepeatCheeringVoicesAreSixteenDifferentVoices) 
   for (int i = 0; i < 50; ++i) g->PlayRandomCheeringVoice();
   for (auto& name : Played()) EXPECT_EQ(name.rfind("cheer_", 0), 0u) << name;
   EXPECT_EQ(Played().size(), 50u);
+}
+
+// A long session of cheering: no voice three times in a row, every voice as often as the others.
+TEST_F(AudioGlobalTest, NoRepeatCheeringStaysVariedOverALongSession) {
+  engine::Random::Seed(5);
+  AudioGlobal* g = AudioGlobal::Instance();
+  constexpr int kRounds = 20;
+  for (int i = 0; i < kRounds * kCheeringVoices; ++i) g->PlayRandomNoRepeatCheeringVoice();
+  const auto played = Played();
+  ASSERT_EQ(played.size(), size_t(kRounds * kCheeringVoices));
+  std::map<std::string, int> counts;
+  for (size_t i = 0; i < played.size(); ++i) {
+    ++counts[played[i]];
+    if (i >= 2) EXPECT_FALSE(played[i] == played[i - 1] && played[i] == played[i - 2]) << "play " << i << ": " << played[i];
+  }
+  ASSERT_EQ(counts.size(), size_t(kCheeringVoices));
+  for (const auto& [voice, n] : counts) EXPECT_EQ(n, kRounds) << voice;
 }
 
 TEST_F(AudioFixture, AMissingCatalogueIsLoggedWithItsInstruction) {

@@ -255,8 +255,9 @@ TEST_F(PlayStage, EverySkinsPensAreWiredLikeTheFirst) {
   h->Step();
   GameManager* gm = GameManager::Ins.get();
   ASSERT_TRUE(gm);
-  ASSERT_EQ(gm->SkinPenOutline.size(), 4u);
-  ASSERT_EQ(gm->SkinPenFillColor.size(), 4u);
+  constexpr size_t kSkins = 8;
+  ASSERT_EQ(gm->SkinPenOutline.size(), kSkins);
+  ASSERT_EQ(gm->SkinPenFillColor.size(), kSkins);
   auto images = [](engine::Object* o) { return o->GetComponentsInChildren<engine::Image>(true); };
   auto drawnOnly = [&](engine::Object* o) {
     for (engine::Image* img : images(o)) {
@@ -264,7 +265,7 @@ TEST_F(PlayStage, EverySkinsPensAreWiredLikeTheFirst) {
       EXPECT_FALSE(img->raycastTarget) << img->gameObject()->name() << " under " << o->name() << " catches presses";
     }
   };
-  for (int32_t skin = 0; skin < 4; ++skin) {
+  for (int32_t skin = 0; skin < int32_t(kSkins); ++skin) {
     SCOPED_TRACE("skin " + std::to_string(skin));
     auto* outline = gm->SkinPenOutline[size_t(skin)].as<PenOutline>();
     ASSERT_TRUE(outline);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "ControllerScene.h"
 #include "data/BinaryDataManager.h"
@@ -367,6 +368,26 @@ TEST_F(ControllerScene, CompletionEffectPlaysBothFireworksAndTheCheer) {
   EXPECT_TRUE(game->Firework1->isPlaying());
   EXPECT_TRUE(game->Firework2->isPlaying());
   EXPECT_EQ(device->PlayingClips(), (std::vector<std::string>{"cheer"}));
+}
+
+// Over a long session the praise words keep changing: no word floats three times in a row, and
+// each round of four hands out every word once.
+TEST_F(ControllerScene, PraiseWordsNeverComeThreeTimesInARow) {
+  Build();
+  EXPECT_EQ(game->NextEffectText(), nullptr) << "no words, none to float";
+  for (const char* w : {"Praise great", "Praise super", "Praise well done", "Praise wow"}) game->EffectText.emplace_back(w);
+  std::map<std::string, int> counts;
+  std::string last, before;
+  for (int i = 0; i < 400; ++i) {
+    engine::AssetReference* word = game->NextEffectText();
+    ASSERT_NE(word, nullptr);
+    EXPECT_FALSE(word->path() == last && last == before) << "draw " << i << ": " << last << " a third time";
+    before = last;
+    last = word->path();
+    ++counts[last];
+  }
+  ASSERT_EQ(counts.size(), 4u);
+  for (const auto& [w, n] : counts) EXPECT_EQ(n, 100) << w;
 }
 
 TEST_F(ControllerScene, LineWidthIsThePlanarDistanceOfItsTwoPoints) {

@@ -4,6 +4,7 @@
 // way. Screenshots go to <build>/panels_*.png.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,9 @@
 #include "play/DrawOutLine.h"
 #include "play/DrawOutLineSeams.h"
 #include "play/LevelManager.h"
+#include "play/PenReceive.h"
+#include "ui/ButtonPenSkin.h"
+#include "ui/UIButton.h"
 #include "ui/DoneButton.h"
 #include "ui/UIManager.h"
 #include "../support/GameProcess.h"
@@ -137,7 +141,7 @@ TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {
               ui->PanelReciveNewPen && ui->PanelReciveNewPenV2 && ui->PanelCompleteV2 && ui->NameLevel &&
               ui->ImageLevel && ui->Hint);
   EXPECT_TRUE(ui->progressFillColorTxt);
-  ASSERT_EQ(ui->ButtonPenSkinList.size(), 4u);
+  ASSERT_EQ(ui->ButtonPenSkinList.size(), 8u);
   for (auto& b : ui->ButtonPenSkinList) EXPECT_TRUE(b);
   ASSERT_EQ(ui->FrameStatus.size(), 2u);
   for (auto& f : ui->FrameStatus) EXPECT_TRUE(f && !f->gameObject()->activeSelf());
@@ -279,6 +283,57 @@ TEST_F(PanelsSceneOffline, ACompletionIsNotStoredButNextStillGoesOn) {
   ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
   EXPECT_EQ(Record().IDCurrentLevel(), 1) << "the level loaded is still recorded as current";
   EXPECT_TRUE(Record().IDLevelHadPlayed().empty());
+}
+
+// Eight skins, each with its chooser button and the picture that offers it; the chooser's buttons
+// lie on its board without overlapping. With forty levels a skin is offered after every fifth
+// level up to level 35, in skin order, until every one has been offered.
+TEST_F(PanelsScene, EachSkinHasItsChooserButtonAndIsOfferedAfterItsOwnFifthLevel) {
+  constexpr int32_t kSkins = 8, kLevels = 40;
+  ASSERT_EQ(ui->ButtonPenSkinList.size(), size_t(kSkins));
+  engine::Transform* board = ui->PanelPenSkin->transform()->Find("Board");
+  ASSERT_TRUE(board);
+  auto box = [](engine::Transform* t) {
+    engine::Vec3 c[4];
+    t->GetWorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};  // left, bottom, right, top
+  };
+  const auto b = box(board);
+  std::vector<std::array<float, 4>> placed;
+  for (int32_t s = 0; s < kSkins; ++s) {
+    SCOPED_TRACE("skin " + std::to_string(s));
+    ButtonPenSkin* button = ui->ButtonPenSkinList[size_t(s)].get();
+    ASSERT_TRUE(button && button->Lock && button->Get && button->IsChoose);
+    EXPECT_EQ(button->ID, s);
+    auto* art = button->gameObject()->GetComponent<engine::Image>();
+    ASSERT_TRUE(art && art->sprite);
+    const auto r = box(button->transform());
+    EXPECT_TRUE(r[0] >= b[0] && r[1] >= b[1] && r[2] <= b[2] && r[3] <= b[3]) << "the button lies on the board";
+    for (const auto& o : placed) EXPECT_TRUE(r[2] <= o[0] || r[0] >= o[2] || r[3] <= o[1] || r[1] >= o[3]) << "buttons overlap";
+    placed.push_back(r);
+  }
+
+  LocalData& data = Record();
+  std::vector<int32_t> offeredAfter, offered;
+  for (int32_t id = 0; id < kLevels; ++id) {
+    if (!UIButton::OffersSkin(id, data.IDLevelHadUnlockSkin(), !gm->PenSkinCanReceive.empty())) continue;
+    const auto* receive = gm->PenSkinCanReceive.front().as<PenReceive>();
+    ASSERT_TRUE(receive) << "level " << id;
+    EXPECT_TRUE(receive->gameObject()->GetComponent<engine::Image>()->sprite);
+    offeredAfter.push_back(id);
+    offered.push_back(receive->ID);
+    // What "Next" records of an offer the child leaves waiting.
+    data.IDLevelHadUnlockSkin().push_back(id);
+    data.IDPenSkinWaitUnlock().push_back(receive->ID);
+    gm->LoadDataSkin();
+  }
+  EXPECT_EQ(offeredAfter, (std::vector<int32_t>{4, 9, 14, 19, 24, 29, 34}));
+  EXPECT_EQ(offered, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_TRUE(gm->PenSkinCanReceive.empty());
+  for (int32_t s = 1; s < kSkins; ++s) {
+    EXPECT_FALSE(ui->ButtonPenSkinList[size_t(s)]->Lock->activeSelf()) << "skin " << s;
+    EXPECT_TRUE(ui->ButtonPenSkinList[size_t(s)]->Get->activeSelf()) << "skin " << s;
+  }
 }
 
 // The fifth level, opened with the level jump tool (which marks the four before it played).
