@@ -7,7 +7,11 @@
 #include <cmath>
 #include <thread>
 
+#include "bonus/GalleryLevelBonusManager.h"
+#include "bonus/LevelBonusBtn.h"
+#include "bonus/LevelBonusManger.h"
 #include "data/DataStatusGame.h"
+#include "data/LocalData.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -75,8 +79,11 @@ AutoPlayer::AutoPlayer(engine::World& world, AutoPlayOptions options)
 AutoPlayer::~AutoPlayer() { world_.RemoveHook(hook_); }
 
 std::string AutoPlayer::Summary() const {
-  std::string s = fmt::format("autoplay: {} of {} levels finished, {} frames, {:.1f} s", levelsFinished_, target_,
-                              frames_, seconds_);
+  std::string s = options_.bonusPicture >= 0
+                      ? fmt::format("autoplay: bonus picture {}: {} of {} regions coloured, {} frames, {:.1f} s",
+                                    options_.bonusPicture + 1, BonusRegionsDone(), bonusTarget_, frames_, seconds_)
+                      : fmt::format("autoplay: {} of {} levels finished, {} frames, {:.1f} s", levelsFinished_, target_,
+                                    frames_, seconds_);
   if (state_ == State::Stuck) s += "; stuck " + stuckAt_;
   return s;
 }
@@ -149,6 +156,13 @@ void AutoPlayer::WatchProgress() {
       score[5] = 1000 + (hidden < 0 ? 0 : long(200 * (1 - hidden)));
     }
     score[6] = gm->CanFillColor ? 1 : 0;
+  } else if (options_.bonusPicture >= 0 && gm && gm->IdCurrentLevelBonus()) {
+    score[3] = BonusRegionsDone();
+    if (gm->CanFillColor) {
+      float hidden = HiddenShare(*gm);
+      score[5] = 1000 + (hidden < 0 ? 0 : long(200 * (1 - hidden)));
+    }
+    score[6] = gm->CanFillColor ? 1 : 0;
   }
   if (inDetour_) score[6] = 100 + long(detour_.at);
   if (score > bestScore_ || (inDetour_ && score != lastScore_)) {
@@ -171,6 +185,7 @@ void AutoPlayer::Think() {
   GameManager* gm = GameManager::Ins.get();
   if (!gm) return Doing("waiting for the game controller");
   if (!gm->IsGameStart) return Doing("waiting for the game to start");
+  if (options_.bonusPicture >= 0) return ColourBonus(*gm);
   if (inDetour_) return RunDetour();
   LevelManager* level = gm->IDCurrentLevel();
   if (gm->IdCurrentLevelBonus()) {
@@ -262,20 +277,7 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     if (held_) Release();
     return Doing("waiting for the level to complete");
   }
-  if (level.CurrentStep != fillStep_) {
-    fillStep_ = level.CurrentStep;
-    stepGoal_ = std::uniform_real_distribution<float>(0.02f, 0.2f)(rng_);
-    rubFrames_ = 0;
-    haveTarget_ = false;
-    blocked_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
-    walls_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
-    trail_.clear();
-    colourTaps_ = 0;
-    colourLooked_ = false;
-    paletteStill_ = 0;
-    bestHidden_ = 2;
-    sinceBetter_ = 0;
-  }
+  if (level.CurrentStep != fillStep_) BeginFillStep(level.CurrentStep);
   // Closing the pen-skin chooser or the undo overlay lets the fill pen take presses again even
   // while the palette is still up and no colour is chosen; a child then picks a colour.
   engine::Transform* fillPen = gm.PenFillColor.get();
@@ -284,20 +286,7 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     return ChooseColour(gm, level);
   }
   engine::Object* done = gm.DoneBtn.gameObject();
-  // What the child sees of the region, not what the meter last said.
-  float hidden = HiddenShare(gm);
-  if (hidden < 0) {
-    EraseProgress* meter = gm.Eraseprocess.get();
-    hidden = meter ? meter->currentProgress : 1;
-  }
-  bool doneShown = Visible(done);
-  if (hidden < bestHidden_ - 0.005f) {
-    bestHidden_ = hidden;
-    sinceBetter_ = 0;
-  } else if (held_) {
-    ++sinceBetter_;
-  }
-  if (sinceBetter_ > Secs(10) && !doneShown && !held_ && rescues_ < 2) {
+  if (sinceBetter_ > Secs(10) && !Visible(done) && !held_ && rescues_ < 2) {
     // Rubbing has stopped doing anything (the pen is wedged): a child starts the region over.
     engine::Object* undo = gm.RollBackBtn.gameObject();
     Doing(fmt::format("starting step {} over with undo: the pen stopped colouring", level.CurrentStep));
@@ -309,6 +298,38 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     }
     return;
   }
+  RubToDone(gm, level.CurrentStep, done);
+}
+
+void AutoPlayer::BeginFillStep(int step) {
+  fillStep_ = step;
+  stepGoal_ = std::uniform_real_distribution<float>(0.02f, 0.2f)(rng_);
+  rubFrames_ = 0;
+  haveTarget_ = false;
+  blocked_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
+  walls_.assign(size_t(kMaskSamples) * kMaskSamples, 0);
+  trail_.clear();
+  colourTaps_ = 0;
+  colourLooked_ = false;
+  paletteStill_ = 0;
+  bestHidden_ = 2;
+  sinceBetter_ = 0;
+}
+
+void AutoPlayer::RubToDone(GameManager& gm, int step, engine::Object* done) {
+  // What the child sees of the region, not what the meter last said.
+  float hidden = HiddenShare(gm);
+  if (hidden < 0) {
+    EraseProgress* meter = gm.Eraseprocess.get();
+    hidden = meter ? meter->currentProgress : 1;
+  }
+  const bool doneShown = Visible(done);
+  if (hidden < bestHidden_ - 0.005f) {
+    bestHidden_ = hidden;
+    sinceBetter_ = 0;
+  } else if (held_) {
+    ++sinceBetter_;
+  }
   // The child rubs on past the button's appearance until the region looks done, within reason.
   if (doneShown && (hidden <= stepGoal_ || rubFrames_ > Secs(25) || sinceBetter_ > Secs(5))) {
     if (held_) {
@@ -316,14 +337,54 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
       Wait(Frames(0.15f, 0.5f));
       return;
     }
-    Doing(fmt::format("tapping done on step {}", level.CurrentStep));
+    Doing(fmt::format("tapping done on step {}", step));
     if (Tap(done)) {
       ++counts_.dones;
       Wait(Frames(0.6f, 1.0f));
     }
     return;
   }
-  Rub(gm, level);
+  Rub(gm, step);
+}
+
+int AutoPlayer::BonusRegionsDone() const {
+  const LevelBonusProperties* record = GalleryLevelBonusManager::FindRecord(options_.bonusPicture);
+  return record ? int(record->StepDone().size()) : 0;
+}
+
+void AutoPlayer::ColourBonus(GameManager& gm) {
+  auto* bonus = gm._idCurrentLevelBonus.as<LevelBonusManger>();
+  if (!bonus) {
+    GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
+    LevelBonusBtn* button = gallery ? gallery->Button(options_.bonusPicture) : nullptr;
+    if (!button) return Doing(fmt::format("looking for bonus picture {}: the gallery has no button for it", options_.bonusPicture + 1));
+    if (!Visible(button->gameObject())) {
+      Doing("opening the bonus gallery");
+      if (TapButton("GalleyBonus")) Wait(Frames(0.5f, 0.8f));
+      return;
+    }
+    Doing(fmt::format("opening bonus picture {}", options_.bonusPicture + 1));
+    if (Tap(button->gameObject())) {
+      const int regions = int(button->pic.size());
+      bonusTarget_ = std::clamp(int(float(regions) * options_.bonusShare), 1, std::max(regions, 1));
+      ++counts_.bonusVisits;
+      Wait(Frames(0.5f, 0.8f));
+    }
+    return;
+  }
+  if (bonusTarget_ > 0 && BonusRegionsDone() >= bonusTarget_) {
+    state_ = State::Finished;
+    if (held_) Release();
+    return;
+  }
+  if (bonus->CurrentStep != fillStep_) BeginFillStep(bonus->CurrentStep);
+  engine::Transform* fillPen = gm.PenFillColor.get();
+  if (!gm.CanFillColor || !fillPen || !Visible(fillPen->gameObject()) || bonus->IsZoomAndMoveLevel()) {
+    if (held_) Release();
+    return Doing(fmt::format("waiting for the fill pen on region {} of bonus picture {}", bonus->CurrentStep,
+                             options_.bonusPicture + 1));
+  }
+  RubToDone(gm, bonus->CurrentStep, gm.DoneBtnGalleyBonus.gameObject());
 }
 
 bool AutoPlayer::PaletteSettled(GameManager& gm) {
@@ -547,13 +608,13 @@ bool AutoPlayer::PickFillTarget(GameManager& gm, PenControl& pen) {
   return true;
 }
 
-void AutoPlayer::Rub(GameManager& gm, LevelManager& level) {
+void AutoPlayer::Rub(GameManager& gm, int fillStep) {
   engine::Transform* penT = gm.PenFillColor.get();
   PenControl* pen = penT ? penT->gameObject()->GetComponent<PenControl>() : nullptr;
   if (!pen || !Visible(pen->gameObject())) return Doing("waiting for the fill pen");
   const float hidden = HiddenShare(gm);
-  Doing(hidden < 0 ? fmt::format("rubbing step {}", level.CurrentStep)
-                   : fmt::format("rubbing step {}, {:.0f} % of the region still hidden", level.CurrentStep, hidden * 100));
+  Doing(hidden < 0 ? fmt::format("rubbing step {}", fillStep)
+                   : fmt::format("rubbing step {}, {:.0f} % of the region still hidden", fillStep, hidden * 100));
   ++rubFrames_;
   const Vec3 penPos = penT->position();
   if (!held_) {

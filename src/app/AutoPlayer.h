@@ -35,6 +35,10 @@ struct AutoPlayOptions {
   double albumChance = 0.12, bonusChance = 0.12;
   // Chance, per level, of one undo at a random step.
   double undoChance = 0.35;
+  // In place of levels: open bonus picture `bonusPicture` (its id) from the gallery and colour it
+  // until its record lists that share of its regions as done (at least one).
+  int bonusPicture = -1;
+  float bonusShare = 1;
 };
 
 class AutoPlayer {
@@ -82,7 +86,14 @@ class AutoPlayer {
   void Trace(GameManager& gm, LevelManager& level);
   void Fill(GameManager& gm, LevelManager& level);
   void ChooseColour(GameManager& gm, LevelManager& level);
-  void Rub(GameManager& gm, LevelManager& level);
+  // Rubs the region of fill step `step` and taps `done` once it looks done.
+  void RubToDone(GameManager& gm, int step, engine::Object* done);
+  void Rub(GameManager& gm, int fillStep);
+  void BeginFillStep(int step);
+  void ColourBonus(GameManager& gm);
+  // Regions of the bonus picture the record lists as done, and how many the run colours.
+  int BonusRegionsDone() const;
+  int bonusTarget_ = 0;
   void EndOfLevel(GameManager& gm, LevelManager& level);
   bool MaybeUndo(GameManager& gm, LevelManager& level);
   bool MaybeStartDetour(GameManager& gm, LevelManager& level);

@@ -92,7 +92,9 @@ TEST_F(AudioGlobalTest, NoRepeatCheeringStaysVariedOverALongSession) {
   std::map<std::string, int> counts;
   for (size_t i = 0; i < played.size(); ++i) {
     ++counts[played[i]];
-    if (i >= 2) EXPECT_FALSE(played[i] == played[i - 1] && played[i] == played[i - 2]) << "play " << i << ": " << played[i];
+    if (i >= 2) {
+      EXPECT_FALSE(played[i] == played[i - 1] && played[i] == played[i - 2]) << "play " << i << ": " << played[i];
+    }
   }
   ASSERT_EQ(counts.size(), size_t(kCheeringVoices));
   for (const auto& [voice, n] : counts) EXPECT_EQ(n, kRounds) << voice;

@@ -33,6 +33,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ControllerSeams.h"
+#include "game/DataLevel.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "play/ScratchMask.h"
@@ -48,8 +49,6 @@ using engine::Vec3;
 
 class BonusScene : public ::testing::Test {
  protected:
-  static constexpr int kButtonBase = 6100, kButtonStride = 20;  // the bonus part's button ids
-
   void SetUp() override {
     engine::Screen::SetSize(1080, 1920);
     engine::Network::Force(engine::Reachability::LocalNetwork);
@@ -100,7 +99,8 @@ class BonusScene : public ::testing::Test {
         << "the normal level spawns and the loading screen goes";
     gallery = GalleryLevelBonusManager::Ins.get();
     ASSERT_TRUE(gallery);
-    ASSERT_EQ(gallery->LevelBonusBtns().size(), 4u);
+    ASSERT_TRUE(DataLevel::Ins());
+    ASSERT_EQ(gallery->LevelBonusBtns().size(), DataLevel::Ins()->LevelBonus.size()) << "a button per bonus picture";
     canvas = h->Find("Canvas")->GetComponent<engine::Canvas>();
   }
 

@@ -295,7 +295,7 @@ TEST_F(PanelsScene, EachSkinHasItsChooserButtonAndIsOfferedAfterItsOwnFifthLevel
   ASSERT_TRUE(board);
   auto box = [](engine::Transform* t) {
     engine::Vec3 c[4];
-    t->GetWorldCorners(c);
+    t->gameObject()->rectTransform()->GetWorldCorners(c);
     return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};  // left, bottom, right, top
   };
   const auto b = box(board);

@@ -116,13 +116,16 @@ int Baker::Path(const std::string& name, int parent, const Subpath& s) {
   return id;
 }
 
-// The gallery's button for a bonus picture: a thumbnail made of one white piece per region, in
-// region order, that the gallery tints piece by piece as the child colours, with the lines on top.
+// The gallery's button for a bonus picture, whole: a card that takes the taps, the thumbnail made
+// of one white piece per region, in region order, that the gallery tints piece by piece as the
+// child colours, with the lines on top, and the badge of a picture never opened. The gallery lays
+// the buttons out itself, so a new picture needs no scene change.
 void Baker::WriteGalleryButton(const Bounds& page, double ppu) {
   ObjectWriter w;
   const double scale = opt_.thumbnailSize / std::max(src_.width, src_.height);
   const Pt size{src_.width * scale, src_.height * scale};
-  int root = w.AddRect("LevelBonusBtn_" + std::to_string(src_.id + 1), 0, {}, size);
+  const Pt card{opt_.thumbnailSize * 330 / 256, opt_.thumbnailSize * 400 / 256};
+  int root = w.AddRect("LevelBonusBtn_" + std::to_string(src_.id + 1), 0, {}, card);
   int picture = w.AddRect("Picture", root, {}, size);
   ojson pieces = ojson::array(), colours = ojson::array();
   for (size_t i = 0; i < src_.regions.size(); ++i) {
@@ -158,15 +161,22 @@ void Baker::WriteGalleryButton(const Bounds& page, double ppu) {
   auto& pic = w.AddComponent(picture, "PictureLevelBonusBtn");
   pic["PieceImage"] = pieces;
   pic["ColorPieceImage"] = colours;
+  const double badge = card.x * 100 / 330;
+  int ads = w.AddRect("AdsIcon", root, {card.x * 120 / 330, card.y * 150 / 400}, {badge, badge});
+  auto& af = w.AddComponent(ads, "Image");
+  af["color"] = ObjectWriter::Colour(kWhite);
+  af["raycastTarget"] = false;
+  af["sprite"] = ObjectWriter::Sprite("UI/marker_get.png");
   auto& btn = w.AddComponent(root, "LevelBonusBtn");
   btn["IDBtn"] = src_.id;
   btn["levelBonus"] = ObjectWriter::Asset(folder_);
   btn["Picture"] = ObjectWriter::Ref(picture, "PictureLevelBonusBtn");
-  btn["AdsIcon"] = nullptr;
-  // The button takes the taps; a transparent image over the thumbnail receives them.
-  auto& hit = w.AddComponent(root, "Image");
-  hit["color"] = ObjectWriter::Colour({1, 1, 1, 0});
-  hit["raycastTarget"] = true;
+  btn["AdsIcon"] = ObjectWriter::Ref(ads);
+  w.AddComponent(root, "PointerEventRelay");
+  auto& frame = w.AddComponent(root, "Image");
+  frame["color"] = ObjectWriter::Colour(kWhite);
+  frame["raycastTarget"] = true;
+  frame["sprite"] = ObjectWriter::Sprite("UI/panel.png");
   std::string path = (fs::path(opt_.resourcesDir) / (folder_ + "_button.prefab.json")).string();
   std::ofstream out(path, std::ios::trunc);
   out << w.Document().dump(1) << "\n";
