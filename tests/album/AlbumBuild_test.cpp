@@ -43,7 +43,7 @@ TEST_P(AlbumPages, HoldFourSlotsEachForTheCompletedLevels) {
 
 INSTANTIATE_TEST_SUITE_P(CompletedLevels, AlbumPages,
                          ::testing::Values(PageCase{0, {1}}, PageCase{3, {3}}, PageCase{4, {4}}, PageCase{5, {4, 1}},
-                                           PageCase{8, {4, 4}}),
+                                           PageCase{8, {4, 4}}, PageCase{40, std::vector<int>(10, 4)}),
                          [](const auto& info) { return "Played" + std::to_string(info.param.played); });
 
 TEST_F(AlbumBuild, CellsAreAThirdOfThePageAndTheGridHoldsTwoByTwo) {

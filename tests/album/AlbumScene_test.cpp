@@ -141,6 +141,24 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   EXPECT_FALSE(screen->IsShowing());
 }
 
+// Forty finished levels: forty slots on ten pages of the scene's page template, and the page
+// turns reach the last one, where the forward arrow goes.
+TEST_F(AlbumScene, FortyFinishedLevelsFillTenPagesThatTheTurnsReach) {
+  Launch(40);
+  ASSERT_EQ(album->PageGalleys.size(), 10u);
+  ASSERT_EQ(album->PictureInGalleys.size(), 40u);
+  for (auto& page : album->PageGalleys) EXPECT_EQ(page->SlotCount(), 4);
+  EXPECT_EQ(album->PictureInGalleys[39]->ID, 39);
+  for (int turn = 1; turn < 10; ++turn) {
+    album->NextPage();
+    h->StepSeconds(1.0f);
+    ASSERT_EQ(album->CurrentPageShow(), turn);
+  }
+  EXPECT_FALSE(album->RightBtn->activeSelf()) << "nothing after the last page";
+  EXPECT_TRUE(album->LeftBtn->activeSelf());
+  EXPECT_TRUE(album->PageGalleys[9]->gameObject()->activeSelf());
+}
+
 TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
   Record().IDPenSkinHasUnlock() = {0, 1};
   Record().IDPenSkinWaitUnlock() = {2};

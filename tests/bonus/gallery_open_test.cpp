@@ -2,6 +2,10 @@
 // thumbnail, and what happens without a network.
 #include "BonusScene.h"
 
+#include <array>
+
+#include <fmt/format.h>
+
 #include "engine/assets/Template.h"
 
 namespace bonus_test {
@@ -11,7 +15,7 @@ using Gallery = BonusScene;
 
 // The template's own true colours, which the thumbnail pieces take in order.
 std::vector<engine::Color> TemplateColours(int id) {
-  auto t = engine::Template::Read("Bonus/bonus_0" + std::to_string(id + 1));
+  auto t = engine::Template::Read(fmt::format("Bonus/bonus_{:02}", id + 1));
   EXPECT_TRUE(t);
   std::vector<engine::Color> out;
   if (!t) return out;
@@ -20,14 +24,38 @@ std::vector<engine::Color> TemplateColours(int id) {
   return out;
 }
 
+// The gallery builds a button per picture of the catalogue, three to a row in catalogue order,
+// all on the gallery's card and none over another.
 TEST_F(Gallery, EveryButtonHasOnePiecePerRegionOfItsPicture) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(OpenGallery());
-  for (int id = 0; id < 4; ++id) {
+  const auto& pictures = DataLevel::Ins()->LevelBonus;
+  ASSERT_EQ(pictures.size(), 12u);
+  engine::Transform* card = GalleryPanel()->transform()->Find("Card");
+  ASSERT_TRUE(card);
+  auto box = [](engine::Object* o) {
+    engine::Vec3 c[4];
+    o->rectTransform()->GetWorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};  // left, bottom, right, top
+  };
+  const auto onCard = box(card->gameObject());
+  std::vector<std::array<float, 4>> placed;
+  for (int id = 0; id < int(pictures.size()); ++id) {
     SCOPED_TRACE("picture " + std::to_string(id));
     LevelBonusBtn* b = Button(id);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->IDBtn, id);
+    EXPECT_EQ(b->levelBonus.path(), pictures[size_t(id)].path());
+    const auto r = box(b->gameObject());
+    EXPECT_TRUE(r[0] >= onCard[0] && r[1] >= onCard[1] && r[2] <= onCard[2] && r[3] <= onCard[3]) << "on the card";
+    for (const auto& o : placed) EXPECT_TRUE(r[2] <= o[0] || r[0] >= o[2] || r[3] <= o[1] || r[1] >= o[3]) << "overlap";
+    if (id % 3 != 0) {
+      EXPECT_GT(r[0], placed.back()[0]) << "left to right in a row";
+    }
+    if (id >= 3) {
+      EXPECT_LT(r[3], placed[size_t(id - 3)][3]) << "a row below the one before";
+    }
+    placed.push_back(r);
     const std::vector<engine::Color> colours = TemplateColours(id);
     ASSERT_FALSE(colours.empty());
     EXPECT_EQ(b->pic.size(), colours.size());

@@ -94,7 +94,7 @@ TEST(BakedContent, CatalogueListsTheTwelveLevelsInOrder) {
     EXPECT_EQ(doc["Level"][i]["$asset"], name);
     EXPECT_TRUE(fs::exists(kResources / (std::string(name) + ".prefab.json"))) << name;
   }
-  EXPECT_EQ(catalogue->LevelBonus.size(), 4u);
+  EXPECT_EQ(catalogue->LevelBonus.size(), 12u);
   ASSERT_EQ(catalogue->BGM.size(), 2u);
   for (auto& clip : doc["BGM"]) EXPECT_TRUE(fs::exists(kResources / clip["$clip"].get<std::string>())) << clip;
   auto modify = engine::Resources::Load<ModifyLevel>("ModifyLevel");
