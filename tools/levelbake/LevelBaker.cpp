@@ -13,7 +13,7 @@ namespace {
 
 const Rgba kWhite{1, 1, 1, 1};
 const Rgba kHintTint{1, 0.93, 0.55, 1};
-constexpr double kBleed = 4;  // regions reach under the lines (9 or more wide) so no seam shows
+constexpr double kBleed = kRegionBleed;  // under the lines (9 or more wide) so no seam shows
 
 Rgba WithAlpha(Rgba c, double a) {
   c.a = a;
@@ -134,8 +134,7 @@ void Baker::WriteGalleryButton(const Bounds& page, double ppu) {
     Bounds b = reg.shape.ControlBounds();
     b.Grow(kBleed + 2 / ppu);
     Raster r(b, ppu);
-    r.Fill(reg.shape, kWhite);
-    r.Stroke(reg.shape, kWhite, {2 * kBleed});
+    DrawRegionCard(r, reg.shape);
     std::string rel = folder_ + "/piece_" + n + ".png";
     r.WritePng((fs::path(opt_.resourcesDir) / rel).string());
     result_.sprites.push_back(rel);
@@ -183,33 +182,9 @@ void Baker::WriteGalleryButton(const Bounds& page, double ppu) {
   if (!out) throw BakeError(path + ": the gallery button could not be written");
 }
 
-// Edge chains along the region's border keep the fill pen inside it. A region of separate parts
-// (bubbles, wheels) is fenced by the hull around all of them instead, or the pen could never
-// leave the part it starts in and the region could not be finished.
 void Baker::Edges(int parent, const Shape& region) {
-  std::vector<std::vector<Pt>> loops;
-  for (auto& sub : region.subpaths) {
-    auto loop = Simplify(Flatten(sub, 1.0), 1.0, true);
-    if (loop.size() >= 3) loops.push_back(std::move(loop));
-  }
-  std::vector<std::vector<Pt>> outer, holes;
-  for (size_t i = 0; i < loops.size(); ++i) {
-    int depth = 0;
-    for (size_t j = 0; j < loops.size(); ++j)
-      if (j != i && PolygonContains(loops[j], loops[i].front())) ++depth;
-    (depth % 2 ? holes : outer).push_back(loops[i]);
-  }
-  std::vector<std::vector<Pt>> chains;
-  if (outer.size() > 1) {
-    std::vector<Pt> all;
-    for (auto& l : outer) all.insert(all.end(), l.begin(), l.end());
-    chains.push_back(ConvexHull(all));
-  } else {
-    chains = outer;
-    chains.insert(chains.end(), holes.begin(), holes.end());
-  }
   int k = 0;
-  for (auto& loop : chains) {
+  for (auto& loop : FenceLoops(region)) {
     ojson points = ojson::array();
     for (auto& p : loop) points.push_back(ObjectWriter::Vec2(p));
     points.push_back(ObjectWriter::Vec2(loop.front()));  // closed chain
@@ -234,10 +209,7 @@ BakeResult Baker::Run() {
   }
   all.Grow(kBleed);
   Image("Paper", root, Sprite("paper.png", all, [&](Raster& r) {
-          for (auto& reg : src_.regions) {
-            r.Fill(reg.shape, kWhite);
-            r.Stroke(reg.shape, kWhite, {2 * kBleed});
-          }
+          for (auto& reg : src_.regions) DrawRegionCard(r, reg.shape);
         }), kWhite);
 
   ojson spriteFill = ojson::array(), imageCard = ojson::array(), outlineShow = ojson::array();
@@ -252,10 +224,7 @@ BakeResult Baker::Run() {
     std::string n = std::to_string(i + 1);
     Bounds b = reg.shape.ControlBounds();
     b.Grow(kBleed);
-    Placed card = Sprite("region_" + n + ".png", b, [&](Raster& r) {
-      r.Fill(reg.shape, kWhite);
-      r.Stroke(reg.shape, kWhite, {2 * kBleed});
-    });
+    Placed card = Sprite("region_" + n + ".png", b, [&](Raster& r) { DrawRegionCard(r, reg.shape); });
     regionSprites.push_back({n, card});
     int parent = w_.AddRect("Region_" + n, regionsGroup, {}, full);
     int cardId = Image("Card_" + n, parent, card, kWhite);
@@ -411,6 +380,39 @@ BakeResult Baker::Run() {
 }
 
 }  // namespace
+
+// Edge chains along the region's border keep the fill pen inside it. A region of separate parts
+// (bubbles, wheels) is fenced by the hull around all of them instead, or the pen could never
+// leave the part it starts in and the region could not be finished.
+std::vector<std::vector<Pt>> FenceLoops(const Shape& region) {
+  std::vector<std::vector<Pt>> loops;
+  for (auto& sub : region.subpaths) {
+    auto loop = Simplify(Flatten(sub, 1.0), 1.0, true);
+    if (loop.size() >= 3) loops.push_back(std::move(loop));
+  }
+  std::vector<std::vector<Pt>> outer, holes;
+  for (size_t i = 0; i < loops.size(); ++i) {
+    int depth = 0;
+    for (size_t j = 0; j < loops.size(); ++j)
+      if (j != i && PolygonContains(loops[j], loops[i].front())) ++depth;
+    (depth % 2 ? holes : outer).push_back(loops[i]);
+  }
+  std::vector<std::vector<Pt>> chains;
+  if (outer.size() > 1) {
+    std::vector<Pt> all;
+    for (auto& l : outer) all.insert(all.end(), l.begin(), l.end());
+    chains.push_back(ConvexHull(all));
+  } else {
+    chains = outer;
+    chains.insert(chains.end(), holes.begin(), holes.end());
+  }
+  return chains;
+}
+
+void DrawRegionCard(Raster& r, const Shape& region) {
+  r.Fill(region, kWhite);
+  r.Stroke(region, kWhite, {2 * kBleed});
+}
 
 std::string AssetPath(const LevelSource& src) {
   return (src.kind == PictureKind::Bonus ? "Bonus/" : "Levels/") + src.name;

@@ -28,6 +28,13 @@ std::string AssetPath(const LevelSource& src);
 // Writes the sprites and the template; throws BakeError when a file cannot be written.
 BakeResult BakeLevel(const LevelSource& src, const BakeOptions& options);
 
+// The closed edge chains that keep the fill pen inside a region, in template units.
+std::vector<std::vector<Pt>> FenceLoops(const Shape& region);
+// A region's white card as its sprite holds it: the shape and a little under its lines.
+void DrawRegionCard(class Raster& r, const Shape& region);
+// Regions reach this far under their lines (template units).
+constexpr double kRegionBleed = 4;
+
 // Draws the picture as a finished colouring: every region in its true colour, lines, decoration.
 void DrawFinished(class Raster& r, const LevelSource& src);
 

@@ -184,6 +184,7 @@ LevelSource ReadLevelSource(const SvgDocument& doc, PictureKind kind) {
     auto sub = checkPath(e, s, kMinTracingLength, "tracing path");
     OutlineStep step;
     step.name = e.Name();
+    step.line = e.line;
     step.path = sub.value_or(Subpath{});
     step.colour = e.stroke.value_or(kDefaultLine);
     step.width = e.stroke ? e.strokeWidth : 14;
@@ -194,6 +195,7 @@ LevelSource ReadLevelSource(const SvgDocument& doc, PictureKind kind) {
 
   for (auto& els : numbered("region", false)) {
     FillStep step;
+    step.line = els.front()->line;
     step.name = els.front()->groupIds.empty() || els.front()->id.rfind("region-", 0) == 0 ? els.front()->Name()
                                                                                          : els.front()->groupIds.front();
     std::optional<Rgba> colour;
@@ -229,7 +231,7 @@ LevelSource ReadLevelSource(const SvgDocument& doc, PictureKind kind) {
                          std::to_string(n) + " to focus on");
       continue;
     }
-    Focus f{centreOf(e), 1};
+    Focus f{centreOf(e), 1, e.line};
     if (auto it = e.attributes.find("data-scale"); it != e.attributes.end()) {
       char* end = nullptr;
       f.scale = std::strtod(it->second.c_str(), &end);
@@ -251,6 +253,7 @@ LevelSource ReadLevelSource(const SvgDocument& doc, PictureKind kind) {
     Pt p = centreOf(e);
     if (!Contains(src.regions[n - 1].shape, p)) check.Fail(&e, "the first-press point lies outside region-" + std::to_string(n));
     src.regions[n - 1].press = p;
+    src.regions[n - 1].pressLine = e.line;
   }
 
   auto autos = numbered("autofill", true);

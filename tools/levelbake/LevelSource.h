@@ -21,10 +21,12 @@ constexpr double kMinAutoFillLength = 20;
 struct Focus {
   Pt point;       // template units
   double scale = 1;
+  int line = 0;   // of the focus-N element when the designer set it; 0 when the baker chooses
 };
 
 struct OutlineStep {
   std::string name;
+  int line = 0;
   Subpath path;   // template units, y up
   Rgba colour;
   double width = 14;
@@ -33,9 +35,11 @@ struct OutlineStep {
 
 struct FillStep {
   std::string name;
+  int line = 0;
   Shape shape;    // template units, y up
   Rgba colour;
   Pt press;       // where the fill pen waits
+  int pressLine = 0;  // of the press-N element, 0 when the baker chose the point
   std::optional<Subpath> autoFill;
   Focus focus;    // used by bonus pictures, one per region
 };

@@ -155,6 +155,20 @@ double Raster::CoveredShare() const {
   return double(covered) / (double(width_) * height_);
 }
 
+std::vector<unsigned char> Raster::Alpha() const {
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<unsigned char> out(size_t(width_) * size_t(height_));
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      out[size_t(y) * size_t(width_) + size_t(x)] =
+          (unsigned char)(reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] >> 24);
+  return out;
+}
+
+Pt Raster::PixelCentre(int x, int y) const { return {area_.minX + (x + 0.5) / ppu_, area_.maxY - (y + 0.5) / ppu_}; }
+
 void WriteWordArt(const std::string& text, Rgba fill, Rgba outline, double size, const std::string& pngPath) {
   const double border = size * 0.12, margin = border + size * 0.2;
   // Measure first, on a scratch surface.
@@ -196,17 +210,19 @@ void ReleaseFontCaches() {
   FcFini();
 }
 
-void WriteSprite(const SvgDocument& doc, const std::string& pngPath) {
+std::unique_ptr<Raster> DrawSprite(const SvgDocument& doc) {
   // Document y runs down; flipping it makes the raster's y-up space show the drawing upright.
-  Raster r(Bounds{doc.viewX, -(doc.viewY + doc.height), doc.viewX + doc.width, -doc.viewY}, 1);
+  auto r = std::make_unique<Raster>(Bounds{doc.viewX, -(doc.viewY + doc.height), doc.viewX + doc.width, -doc.viewY}, 1);
   Affine flip{1, 0, 0, -1, 0, 0};
   for (auto& e : doc.elements) {
     Shape s = e.shape;
     s.Transform(flip);
-    if (e.fill) r.Fill(s, *e.fill);
-    if (e.stroke) r.Stroke(s, *e.stroke, {e.strokeWidth});
+    if (e.fill) r->Fill(s, *e.fill);
+    if (e.stroke) r->Stroke(s, *e.stroke, {e.strokeWidth});
   }
-  r.WritePng(pngPath);
+  return r;
 }
+
+void WriteSprite(const SvgDocument& doc, const std::string& pngPath) { DrawSprite(doc)->WritePng(pngPath); }
 
 }  // namespace levelbake

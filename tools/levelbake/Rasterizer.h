@@ -2,7 +2,9 @@
 // Draws shapes into RGBA pictures through cairo and writes them as PNG. A raster covers a
 // rectangle of template space (y up) at a chosen number of pixels per unit, so a sprite's
 // pixels line up with where the template places its image.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "PathGeometry.h"
 #include "SvgParser.h"
@@ -42,6 +44,10 @@ class Raster {
   void WritePng(const std::string& path) const;
   // The share of pixels with any alpha: lets tests see that something was drawn.
   double CoveredShare() const;
+  // Alpha of every pixel, rows from the top, as the PNG holds them.
+  std::vector<unsigned char> Alpha() const;
+  // The template point at the centre of pixel (x, y), y counted from the top row.
+  Pt PixelCentre(int x, int y) const;
 
  private:
   void AddPath(const Subpath& s);
@@ -52,7 +58,9 @@ class Raster {
   cairo_t* cr_;
 };
 
-// A whole SVG drawn as it looks (UI art), its viewBox at one pixel per unit, written as PNG.
+// A whole SVG drawn as it looks (UI art), its viewBox at one pixel per unit.
+std::unique_ptr<Raster> DrawSprite(const SvgDocument& doc);
+// The same, written as PNG.
 void WriteSprite(const SvgDocument& doc, const std::string& pngPath);
 
 // A word drawn large and round for praise ("Great!"): the game's rounded font, filled and

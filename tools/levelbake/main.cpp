@@ -1,8 +1,9 @@
 // levelbake: bakes level and bonus SVGs into templates and sprites, writes the catalogue, and
 // renders the contact sheet. A refused source prints every breach and exits 1, so the build fails.
 //
-//   levelbake level <file.svg> <resources dir>
-//   levelbake bonus <file.svg> <resources dir>
+//   levelbake level <file.svg> <resources dir> [--scene <game scene>]
+//   levelbake bonus <file.svg> <resources dir> [--scene <game scene>]
+//   levelbake check <game scene> [--levels f...] [--bonus f...]   (prints what the proofs measured)
 //   levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]
 //   levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]
 //   levelbake sprite <file.svg> <out.png>          (UI art: the whole drawing, one pixel per unit)
@@ -15,6 +16,7 @@
 
 #include "ContactSheet.h"
 #include "LevelBaker.h"
+#include "Playability.h"
 #include "Rasterizer.h"
 
 using namespace levelbake;
@@ -45,9 +47,17 @@ void WriteJson(const std::string& path, const ojson& doc) {
   if (!out) throw BakeError(path + ": could not be written");
 }
 
+void PrintFigures(const LevelSource& src, const PlayFigures& f) {
+  for (auto& r : f.regions)
+    std::printf("%-40s %-14s zoom %.2f  body %5.1f  reach %6.1f  unreachable %5.1f %%  narrowest gap %6.1f  room %5.1f  area %8.0f\n",
+                src.file.c_str(), r.name.c_str(), r.scale, 2 * r.pen.radius, r.pen.reach, 100 * r.reach.unreachableShare,
+                r.reach.narrowestGap, 2 * r.reach.pressClearance, r.reach.area * r.scale * r.scale);
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: levelbake level|bonus <file.svg> <resources dir>\n"
+               "usage: levelbake level|bonus <file.svg> <resources dir> [--scene <game scene>]\n"
+               "       levelbake check <game scene> [--levels f...] [--bonus f...]\n"
                "       levelbake catalogue <resources dir> [--levels f...] [--bonus f...] [--music clip...]\n"
                "       levelbake contact-sheet <out.png> [--levels f...] [--bonus f...]\n"
                "       levelbake sprite <file.svg> <out.png>\n"
@@ -61,9 +71,10 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   std::string cmd = argv[1];
   try {
-    if ((cmd == "level" || cmd == "bonus") && argc == 4) {
+    if ((cmd == "level" || cmd == "bonus") && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scene"))) {
       PictureKind kind = cmd == "level" ? PictureKind::Level : PictureKind::Bonus;
       LevelSource src = ReadLevelSource(ParseSvgFile(argv[2]), kind);
+      if (argc == 6) ProvePlayable(src, ReadPlayScene(argv[5]));
       BakeOptions opt;
       opt.resourcesDir = argv[3];
       BakeLevel(src, opt);
@@ -108,6 +119,31 @@ int main(int argc, char** argv) {
       WriteJson(dir + "/Data Level.asset.json", CatalogueDocument(l.levels, l.bonus, l.music));
       WriteJson(dir + "/ModifyLevel.asset.json", ModifyLevelDocument(l.levels.size()));
       return 0;
+    }
+    if (cmd == "check") {
+      Lists l = ReadLists(argc, argv, 3);
+      PlayScene scene = ReadPlayScene(argv[2]);
+      std::printf("fill pen body %.1f across (%s); brush reach %.1f (%s)\n", 2 * scene.penRadius, scene.penSource.c_str(),
+                  scene.brushRadiusPixels * scene.brushScale, scene.brushSource.c_str());
+      int refused = 0;
+      auto one = [&](const std::string& file, PictureKind kind) {
+        try {
+          LevelSource src = ReadLevelSource(ParseSvgFile(file), kind);
+          PlayFigures f = MeasurePlayable(src, scene);
+          PrintFigures(src, f);
+          if (!f.breaches.empty()) {
+            std::printf("%s\n", f.breaches.c_str());
+            ++refused;
+          }
+        } catch (const BakeError& e) {
+          std::printf("%s\n", e.what());
+          ++refused;
+        }
+      };
+      for (auto& f : l.levels) one(f, PictureKind::Level);
+      for (auto& f : l.bonus) one(f, PictureKind::Bonus);
+      ReleaseFontCaches();
+      return refused ? 1 : 0;
     }
     if (cmd == "contact-sheet") {
       Lists l = ReadLists(argc, argv, 3);
