@@ -33,6 +33,17 @@ TEST_F(AutoPlay, PlaysEveryLevelInOrder) {
   EXPECT_EQ(JsonTool::SerializeObject(Stored()), JsonTool::SerializeObject(record));
 }
 
+// These seeds once wedged the fill pen beside the rocket's porthole, where the body's gap was
+// narrow, and never finished.
+TEST_F(AutoPlay, SeedsThatWedgedAtTheRocketFinishEveryLevel) {
+  for (uint64_t seed : {10, 13}) {
+    ForgetSaves();
+    Launch({.levels = 0, .seed = seed});
+    ASSERT_TRUE(PlayUntilDone(60.0f * 60.0f)) << "seed " << seed << ": " << Where();
+    EXPECT_EQ(player->levelsFinished(), LevelCount()) << "seed " << seed;
+  }
+}
+
 TEST_F(AutoPlay, RestartInTheMiddleOfALevelResumesAtThatLevel) {
   Launch({.levels = 1, .seed = 9});
   ASSERT_TRUE(PlayUntilDone(240)) << Where();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "LevelBaker.h"
 #include "LevelSource.h"
 #include "Playability.h"
 #include "PlayScene.h"
@@ -94,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(<rect id="region-1" x="20" y="20" width="400" height="400" fill="#ffd43b"/>)",
                     R"(<circle id="press-1" cx="60" cy="60" r="5"/>)",
                     "element 'press-1': the first-press point lies under 'Button'"}));
+
+TEST(Playability, APartDrawnOverAnotherIsFencedWithItNotAsAHole) {
+  // A tail drawn over the body, both the same way round: one part under the nonzero rule, so the
+  // pen may cross from the body into the tail.
+  LevelSource src = Level(R"(<g id="region-1" fill="#ffd43b"><rect x="200" y="300" width="400" height="300"/>
+                             <path d="M 550 400 L 850 250 L 850 650 L 550 500 Z"/></g>)");
+  EXPECT_EQ(FenceLoops(src.regions[0].shape).size(), 1u) << "one hull around both parts";
+  PlayFigures f = MeasurePlayable(src, SmallScene());
+  EXPECT_EQ(f.breaches, "");
+  EXPECT_EQ(f.regions[0].reach.unreachableShare, 0);
+  // A hole cut with the even-odd rule stays a hole.
+  LevelSource holed = Level(R"(<path id="region-1" fill="#ffd43b" fill-rule="evenodd" d="M 200 200 H 800 V 800 H 200 Z M 400 400 H 600 V 600 H 400 Z"/>)");
+  EXPECT_EQ(FenceLoops(holed.regions[0].shape).size(), 2u);
+}
 
 TEST(Playability, RefusesALevelWithoutAnOutline) {
   std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 1000">

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 
 #include "Rasterizer.h"
@@ -384,19 +385,37 @@ BakeResult Baker::Run() {
 // Edge chains along the region's border keep the fill pen inside it. A region of separate parts
 // (bubbles, wheels) is fenced by the hull around all of them instead, or the pen could never
 // leave the part it starts in and the region could not be finished.
+namespace {
+
+// Whether the region is filled just inside a loop, by a vote of points a unit inside its edges
+// (one point could fall where another loop crosses).
+bool FilledInside(const Shape& region, const std::vector<Pt>& loop) {
+  int filled = 0, asked = 0;
+  for (size_t k = 0; k < loop.size(); ++k) {
+    Pt a = loop[k], d = loop[(k + 1) % loop.size()] - a;
+    double len = std::hypot(d.x, d.y);
+    if (len < 2) continue;
+    Pt mid = a + d * 0.5, normal{-d.y / len, d.x / len};
+    Pt p = PolygonContains(loop, mid + normal) ? mid + normal : mid - normal;
+    if (!PolygonContains(loop, p)) continue;
+    ++asked;
+    filled += Contains(region, p);
+  }
+  return asked == 0 || 2 * filled >= asked;
+}
+
+}  // namespace
+
 std::vector<std::vector<Pt>> FenceLoops(const Shape& region) {
   std::vector<std::vector<Pt>> loops;
   for (auto& sub : region.subpaths) {
     auto loop = Simplify(Flatten(sub, 1.0), 1.0, true);
     if (loop.size() >= 3) loops.push_back(std::move(loop));
   }
+  // A loop is a hole when the region is not filled just inside it: overlapping parts drawn the
+  // same way round (a tail over a body) are one part, not a part and a hole.
   std::vector<std::vector<Pt>> outer, holes;
-  for (size_t i = 0; i < loops.size(); ++i) {
-    int depth = 0;
-    for (size_t j = 0; j < loops.size(); ++j)
-      if (j != i && PolygonContains(loops[j], loops[i].front())) ++depth;
-    (depth % 2 ? holes : outer).push_back(loops[i]);
-  }
+  for (auto& loop : loops) (FilledInside(region, loop) ? outer : holes).push_back(loop);
   std::vector<std::vector<Pt>> chains;
   if (outer.size() > 1) {
     std::vector<Pt> all;

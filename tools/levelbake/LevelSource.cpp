@@ -52,13 +52,6 @@ class Checker {
 
 std::string Plural(size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
-double DistanceToSegment(Pt p, Pt a, Pt b) {
-  Pt d = b - a;
-  double len2 = d.x * d.x + d.y * d.y;
-  double t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
-  return Distance(p, a + d * t);
-}
-
 // The inside point farthest from the border: where a fill pen can wait without touching an edge.
 std::optional<Pt> DeepestPoint(const Shape& s) {
   Bounds b = s.ControlBounds();

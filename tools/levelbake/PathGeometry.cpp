@@ -11,6 +11,13 @@ namespace levelbake {
 
 double Distance(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+double DistanceToSegment(Pt p, Pt a, Pt b) {
+  Pt d = b - a;
+  double len2 = d.x * d.x + d.y * d.y;
+  double t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
+  return Distance(p, a + d * t);
+}
+
 Affine Affine::Then(const Affine& o) const {
   return {o.a * a + o.c * b,     o.b * a + o.d * b,     o.a * c + o.c * d,
           o.b * c + o.d * d,     o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};

@@ -15,6 +15,7 @@ struct Pt {
   bool operator==(const Pt&) const = default;
 };
 double Distance(Pt a, Pt b);
+double DistanceToSegment(Pt p, Pt a, Pt b);
 
 // An affine map [a c e; b d f] as in SVG's matrix(a b c d e f).
 struct Affine {
