@@ -14,6 +14,8 @@ constexpr int kCoverAlpha = 32;     // fainter anti-aliased fringes do not count
 constexpr double kScaleStep = 0.02;
 constexpr double kOffsetStep = 5;   // canvas units between the placements tried
 constexpr double kOffsetRange = 600;
+// A chosen view keeps a unit more than the check asks, so the game's float placement stays clear.
+constexpr double kFitMargin = kClearMargin + 1;
 
 Bounds Box(Pt centre, double half) { return {centre.x - half, centre.y - half, centre.x + half, centre.y + half}; }
 
@@ -73,11 +75,11 @@ bool PictureCover::AnyIn(const Bounds& b) const {
 
 namespace {
 
-std::optional<std::string> OutOfScreen(const Bounds& shown, const Bounds& screen) {
-  if (shown.minX < screen.minX + kClearMargin) return std::string("reaches past the screen's left edge");
-  if (shown.maxX > screen.maxX - kClearMargin) return std::string("reaches past the screen's right edge");
-  if (shown.minY < screen.minY + kClearMargin) return std::string("reaches past the screen's bottom edge");
-  if (shown.maxY > screen.maxY - kClearMargin) return std::string("reaches past the screen's top edge");
+std::optional<std::string> OutOfScreen(const Bounds& shown, const Bounds& screen, double margin) {
+  if (shown.minX < screen.minX + margin) return std::string("reaches past the screen's left edge");
+  if (shown.maxX > screen.maxX - margin) return std::string("reaches past the screen's right edge");
+  if (shown.minY < screen.minY + margin) return std::string("reaches past the screen's bottom edge");
+  if (shown.maxY > screen.maxY - margin) return std::string("reaches past the screen's top edge");
   return std::nullopt;
 }
 
@@ -86,14 +88,14 @@ bool Overlap(const Bounds& a, const Bounds& b) { return a.maxX > b.minX && a.min
 }  // namespace
 
 std::optional<std::string> Obstruction(const PictureCover& cover, const View& view, const std::vector<ScreenRect>& overlay,
-                                       const Bounds& screen) {
+                                       const Bounds& screen, double margin) {
   Bounds shown;
   shown.Add(view.Show({cover.drawn().minX, cover.drawn().minY}));
   shown.Add(view.Show({cover.drawn().maxX, cover.drawn().maxY}));
-  if (auto why = OutOfScreen(shown, screen)) return why;
+  if (auto why = OutOfScreen(shown, screen, margin)) return why;
   for (auto& o : overlay) {
     Bounds b = o.box;
-    b.Grow(kClearMargin);
+    b.Grow(margin);
     // The overlay's box in template units, where the picture's cover is kept.
     Bounds t;
     t.Add({(b.minX - view.offset.x) / view.scale, (b.minY - view.offset.y) / view.scale});
@@ -104,12 +106,12 @@ std::optional<std::string> Obstruction(const PictureCover& cover, const View& vi
 }
 
 std::optional<std::string> Obstruction(const Marker& marker, const View& view, const std::vector<ScreenRect>& overlay,
-                                       const Bounds& screen) {
+                                       const Bounds& screen, double margin) {
   const Bounds shown = Box(view.Show(marker.at), marker.halfSize);
-  if (auto why = OutOfScreen(shown, screen)) return why;
+  if (auto why = OutOfScreen(shown, screen, margin)) return why;
   for (auto& o : overlay) {
     Bounds b = o.box;
-    b.Grow(kClearMargin);
+    b.Grow(margin);
     if (Overlap(shown, b)) return "lies under '" + o.name + "'";
   }
   return std::nullopt;
@@ -132,9 +134,9 @@ std::optional<View> FitView(const PictureCover& cover, Pt centre, double maxScal
         const double distance = d.x * d.x + d.y * d.y;
         if (distance >= bestDistance) continue;
         View v{s, {std::round(ideal.x + d.x), std::round(ideal.y + d.y)}};
-        if (Obstruction(cover, v, overlay, screen)) continue;
+        if (Obstruction(cover, v, overlay, screen, kFitMargin)) continue;
         bool markersClear = true;
-        for (auto& m : markers) markersClear = markersClear && !Obstruction(m, v, overlay, screen);
+        for (auto& m : markers) markersClear = markersClear && !Obstruction(m, v, overlay, screen, kFitMargin);
         if (!markersClear) continue;
         best = v;
         bestDistance = distance;

@@ -49,15 +49,15 @@ struct Marker {
   double halfSize = 0;
 };
 
-// Keeps a little air between the picture and the buttons and the screen's edges (canvas units).
-constexpr double kClearMargin = 8;
+// Keeps some air between the picture and the buttons and the screen's edges (canvas units).
+constexpr double kClearMargin = 16;
 
 // Where the view puts the picture, or a marker, where it must not be ("reaches past the screen's
 // left edge", "lies under 'AlbumButton'"); nothing when it is clear.
 std::optional<std::string> Obstruction(const PictureCover& cover, const View& view, const std::vector<ScreenRect>& overlay,
-                                       const Bounds& screen);
+                                       const Bounds& screen, double margin = kClearMargin);
 std::optional<std::string> Obstruction(const Marker& marker, const View& view, const std::vector<ScreenRect>& overlay,
-                                       const Bounds& screen);
+                                       const Bounds& screen, double margin = kClearMargin);
 
 // The largest zoom from maxScale down to 1 (or maxScale itself when below 1) at which the whole
 // picture and the markers fit, with `centre` brought as near to `target` as the fit allows;
