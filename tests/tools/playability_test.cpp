@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "LevelBaker.h"
 #include "LevelSource.h"
@@ -169,6 +172,25 @@ TEST(PlayScene, TakesThePenTheBrushAndTheButtonsFromTheGameScene) {
 
 TEST(PlayScene, RefusesASceneWithoutItsPieces) {
   EXPECT_THROW(ReadPlayScene("/nonexistent/scene.json"), BakeError);
+  // A fill pen without a collider has no body to prove anything with.
+  const fs::path file = fs::temp_directory_path() / ("playscene_test_" + std::to_string(::getpid()) + ".scene.json");
+  std::ofstream(file) << R"({"objects": [
+    {"id": 2, "name": "Canvas", "rect": true, "transform": {"sizeDelta": {"x": 1080, "y": 1920}},
+     "components": [{"type": "Canvas", "fields": {}}]},
+    {"id": 4, "name": "Parent_Level", "parent": 2, "rect": true, "transform": {"anchoredPosition": {"x": 0, "y": 150}}},
+    {"id": 6, "name": "Spawn", "parent": 4, "rect": true, "transform": {}},
+    {"id": 7, "name": "Gallery", "components": [{"type": "GalleryLevelBonusManager", "fields": {"PosSpawnLevelBonus": {"$ref": 6}}}]},
+    {"id": 9, "name": "GameManager", "components": [{"type": "GameManager", "fields":
+      {"Parent_Level": {"$ref": 4}, "SkinPenFillColor": [{"$ref": 21}]}}]},
+    {"id": 21, "name": "PenWithoutBody", "parent": 2, "rect": true, "transform": {}, "components": []}]})";
+  try {
+    ReadPlayScene(file.string());
+    ADD_FAILURE() << "a pen without a body was accepted";
+  } catch (const BakeError& e) {
+    EXPECT_NE(std::string(e.what()).find("the fill pen 'PenWithoutBody' has no circle, box or polygon collider"), std::string::npos)
+        << e.what();
+  }
+  fs::remove(file);
 }
 
 }  // namespace
