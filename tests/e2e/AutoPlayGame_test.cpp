@@ -1,18 +1,59 @@
-// The game played through by the automatic player: every level in order with the record and the
-// save file afterwards, a restart in the middle of a level, and a device without a network.
+// The game played through by the automatic player: every level in order, seed after seed, with
+// the record, the album and the save file afterwards; a restart in the middle of a level; and a
+// device without a network.
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <string>
 
 #include "AutoPlayFixture.h"
+#include "album/SaveImageLevelManager.h"
 #include "play/DrawOutLine.h"
 
 namespace autoplay_test {
 namespace {
 
-TEST_F(AutoPlay, PlaysEveryLevelInOrder) {
-  Launch({.levels = 0, .seed = 3});
+constexpr int kLevels = 40;
+
+
+// The seeds of the play-through: TRACETINT_PLAYTHROUGH_SEEDS ("1-16" or "3,5,8"), else a few that
+// fit the suite's time (one under the sanitizers, which run several times slower).
+std::vector<uint64_t> PlayThroughSeeds() {
+  std::vector<uint64_t> seeds;
+  if (const char* text = std::getenv("TRACETINT_PLAYTHROUGH_SEEDS")) {
+    std::string list = text;
+    for (size_t at = 0; at < list.size();) {
+      size_t end = list.find(',', at);
+      if (end == std::string::npos) end = list.size();
+      const std::string item = list.substr(at, end - at);
+      const size_t dash = item.find('-');
+      const uint64_t first = std::stoull(item.substr(0, dash));
+      const uint64_t last = dash == std::string::npos ? first : std::stoull(item.substr(dash + 1));
+      for (uint64_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+      at = end + 1;
+    }
+    if (!seeds.empty()) return seeds;
+  }
+  // 10 and 13 once wedged the fill pen beside the rocket's porthole, where the body's gap was
+  // narrow, and never finished.
+#if defined(__SANITIZE_ADDRESS__)
+  return {13};
+#else
+  return {1, 2, 3, 4, 5, 6, 7, 8, 10, 13};
+#endif
+}
+
+class PlayThrough : public AutoPlay, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(PlayThrough, EveryLevelInOrderWithTheRecordTheAlbumAndThePenSkins) {
+  Launch({.levels = 0, .seed = GetParam()});
   const int n = LevelCount();
-  ASSERT_EQ(n, 12);
+  ASSERT_EQ(n, kLevels);
+  // The skins still to give once the game has started (the first is the player's from the start).
+  ASSERT_TRUE(h->StepUntil([&] { return level() != nullptr; }, 10)) << Where();
+  const int receivable = int(gm()->PenSkinCanReceive.size());
+  ASSERT_GE(receivable, 1);
+  const size_t owned = Record().IDPenSkinHasUnlock().size() + Record().IDPenSkinWaitUnlock().size();
   ASSERT_TRUE(PlayUntilDone(60.0f * 60.0f)) << Where();
   EXPECT_EQ(player->levelsFinished(), n);
 
@@ -25,24 +66,26 @@ TEST_F(AutoPlay, PlaysEveryLevelInOrder) {
   for (const ImageData& picture : record.ImageDatas()) album.push_back(picture.Id());
   std::sort(album.begin(), album.end());
   EXPECT_EQ(album, all) << "one album picture per level";
-  EXPECT_EQ(record.IDLevelHadUnlockSkin(), (std::vector<int32_t>{4, 9})) << "a skin offered after the 5th and 10th";
-  EXPECT_EQ(player->counts().skinsOffered, 2);
+  SaveImageLevelManager* pictures = SaveImageLevelManager::instance.get();
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(pictures->PictureInGalleys.size(), size_t(n)) << "one album slot per level";
+
+  // A skin is offered after every fifth level until every skin has been given, taken or left
+  // waiting in the chooser.
+  std::vector<int32_t> offers;
+  for (int32_t id = 4; id < n && int(offers.size()) < receivable; id += 5) offers.push_back(id);
+  EXPECT_EQ(record.IDLevelHadUnlockSkin(), offers);
+  EXPECT_EQ(player->counts().skinsOffered, int(offers.size()));
+  EXPECT_EQ(record.IDPenSkinHasUnlock().size() + record.IDPenSkinWaitUnlock().size(), owned + offers.size());
+  EXPECT_TRUE(gm()->PenSkinCanReceive.empty()) << "a skin was never offered";
 
   Quit();
   using VXO::BinaryData::JsonTool;
   EXPECT_EQ(JsonTool::SerializeObject(Stored()), JsonTool::SerializeObject(record));
 }
 
-// These seeds once wedged the fill pen beside the rocket's porthole, where the body's gap was
-// narrow, and never finished.
-TEST_F(AutoPlay, SeedsThatWedgedAtTheRocketFinishEveryLevel) {
-  for (uint64_t seed : {10, 13}) {
-    ForgetSaves();
-    Launch({.levels = 0, .seed = seed});
-    ASSERT_TRUE(PlayUntilDone(60.0f * 60.0f)) << "seed " << seed << ": " << Where();
-    EXPECT_EQ(player->levelsFinished(), LevelCount()) << "seed " << seed;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayThrough, ::testing::ValuesIn(PlayThroughSeeds()),
+                         [](const ::testing::TestParamInfo<uint64_t>& seed) { return "seed_" + std::to_string(seed.param); });
 
 TEST_F(AutoPlay, RestartInTheMiddleOfALevelResumesAtThatLevel) {
   Launch({.levels = 1, .seed = 9});

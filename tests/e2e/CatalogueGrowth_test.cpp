@@ -89,12 +89,13 @@ class CatalogueGrowth : public AutoPlay {
 TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesAtTheFirstNewOne) {
   engine::Network::Force(engine::Reachability::LocalNetwork);
   Launch({.levels = 0, .seed = 3});
-  ASSERT_EQ(LevelCount(), 12);
+  const int n = LevelCount();
+  ASSERT_GE(n, 2);
   ASSERT_TRUE(PlayUntilDone(60.0f * 60.0f)) << Where();
   Quit();
-  const std::vector<int32_t> twelve = LevelsUpTo(11);
+  const std::vector<int32_t> finished = LevelsUpTo(n - 1);
   ASSERT_TRUE(Stored().CompleteAllLevel());
-  ASSERT_EQ(Stored().IDLevelHadPlayed(), twelve);
+  ASSERT_EQ(Stored().IDLevelHadPlayed(), finished);
 
   // The same catalogue again: no level is asked for, the level chrome stays hidden, and the album
   // still opens, with a slot for every finished level.
@@ -105,7 +106,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   EXPECT_EQ(level(), nullptr);
   EXPECT_EQ(h->world().GetSystem<engine::AssetLoader>().pending(), 0u) << "a level template was asked for";
   EXPECT_TRUE(Record().CompleteAllLevel());
-  EXPECT_EQ(Record().IDLevelHadPlayed(), twelve);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), finished);
   EXPECT_FALSE(Shown(gm()->PenDrawOutline.gameObject()));
   EXPECT_FALSE(Shown(gm()->PenFillColor ? gm()->PenFillColor->gameObject() : nullptr));
   EXPECT_FALSE(Shown(gm()->StartDrawLine ? gm()->StartDrawLine->gameObject() : nullptr));
@@ -119,7 +120,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   h->Tap(At(screen->OpenButton.get()));
   h->StepSeconds(0.5f);
   EXPECT_TRUE(screen->IsShowing()) << "the album button does nothing";
-  EXPECT_EQ(album->PictureInGalleys.size(), 12u);
+  EXPECT_EQ(album->PictureInGalleys.size(), size_t(n));
   Quit();
 
   // An update with two more levels: the first new one is spawned, and the record, once stored,
@@ -127,44 +128,44 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   engine::Paths::SetAssetsRoot(GrownAssets(2));
   Launch();
   player.reset();
-  ASSERT_EQ(LevelCount(), 14);
+  ASSERT_EQ(LevelCount(), n + 2);
   ASSERT_TRUE(game_test::StepUntilLoaded(
       *h, [&] { return level() && gm()->IsGameStart && Shown(gm()->PenDrawOutline.gameObject()); }))
       << "no level with the tracing pen";
-  EXPECT_EQ(level()->IDLevel, 12);
-  EXPECT_EQ(gm()->Level(), 12) << "\"Next\" would not go on from the new level";
-  EXPECT_EQ(Record().IDCurrentLevel(), 12);
+  EXPECT_EQ(level()->IDLevel, n);
+  EXPECT_EQ(gm()->Level(), n) << "\"Next\" would not go on from the new level";
+  EXPECT_EQ(Record().IDCurrentLevel(), n);
   EXPECT_FALSE(Record().CompleteAllLevel());
-  EXPECT_EQ(Record().IDLevelHadPlayed(), twelve);
+  EXPECT_EQ(Record().IDLevelHadPlayed(), finished);
   // Drawing from here on would slow every later frame; the next launch plays undrawn.
   game_test::Shot(*h, "catalogue_growth_new_level");
   Quit();
-  EXPECT_EQ(Stored().IDCurrentLevel(), 12);
+  EXPECT_EQ(Stored().IDCurrentLevel(), n);
   EXPECT_FALSE(Stored().CompleteAllLevel());
 
   Launch({.levels = 1, .seed = 5});
   ASSERT_TRUE(h->StepUntil([&] { return level() != nullptr; }, 10));
-  EXPECT_EQ(level()->IDLevel, 12);
+  EXPECT_EQ(level()->IDLevel, n);
   // The album's picture is taken from a drawn frame; drawing only once the level is done keeps
   // the play quick.
   ASSERT_TRUE(h->StepUntil([&] { return !player->playing() || (level() && level()->CompleteLevel); }, 600)) << Where();
   h->world().GetSystem<engine::RenderSystem>();
   ASSERT_TRUE(PlayUntilDone(600)) << Where();
   ASSERT_TRUE(level());
-  EXPECT_EQ(level()->IDLevel, 13) << "\"Next\" goes on to the second new level";
+  EXPECT_EQ(level()->IDLevel, n + 1) << "\"Next\" goes on to the second new level";
   LocalData& record = Record();
-  EXPECT_EQ(record.IDLevelHadPlayed(), LevelsUpTo(12));
-  EXPECT_EQ(record.IDCurrentLevel(), 13);
+  EXPECT_EQ(record.IDLevelHadPlayed(), LevelsUpTo(n));
+  EXPECT_EQ(record.IDCurrentLevel(), n + 1);
   EXPECT_FALSE(record.CompleteAllLevel());
   std::vector<int32_t> pictures;
   for (const ImageData& picture : record.ImageDatas()) pictures.push_back(picture.Id());
   std::sort(pictures.begin(), pictures.end());
-  EXPECT_EQ(pictures, LevelsUpTo(12)) << "one album picture per finished level";
-  EXPECT_TRUE(fs::exists(FileLib::ConvertShortPathToFullPath("sample12")));
+  EXPECT_EQ(pictures, LevelsUpTo(n)) << "one album picture per finished level";
+  EXPECT_TRUE(fs::exists(FileLib::ConvertShortPathToFullPath("sample" + std::to_string(n))));
   album = SaveImageLevelManager::instance.get();
   ASSERT_NE(album, nullptr);
-  ASSERT_EQ(album->PictureInGalleys.size(), 13u) << "the album has no slot for level 12";
-  EXPECT_TRUE(album->PictureInGalleys[12]->Picture->sprite) << "the slot shows no picture";
+  ASSERT_EQ(album->PictureInGalleys.size(), size_t(n + 1)) << "the album has no slot for the new level";
+  EXPECT_TRUE(album->PictureInGalleys[size_t(n)]->Picture->sprite) << "the slot shows no picture";
   Quit();
   using VXO::BinaryData::JsonTool;
   EXPECT_EQ(JsonTool::SerializeObject(Stored()), JsonTool::SerializeObject(record));

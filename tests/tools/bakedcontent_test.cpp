@@ -78,17 +78,17 @@ TEST(BakedContent, EveryTemplateLoadsThroughTheEngineWithItsSprites) {
   }
 }
 
-TEST(BakedContent, CatalogueListsTheTwelveLevelsInOrder) {
+TEST(BakedContent, CatalogueListsTheFortyLevelsInOrder) {
   engine::Paths::SetAssetsRoot((fs::path(TRACETINT_BINARY_DIR) / "assets").string());
   engine::Resources::Clear();
   engine::Log::Clear();
   auto catalogue = engine::Resources::Load<DataLevel>("Data Level");
   ASSERT_NE(catalogue, nullptr);
   for (auto& line : engine::Log::Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
-  ASSERT_EQ(catalogue->Level.size(), 12u);
+  ASSERT_EQ(catalogue->Level.size(), 40u);
   std::ifstream in(kResources / "Data Level.asset.json");
   auto doc = nlohmann::json::parse(in);
-  for (size_t i = 0; i < 12; ++i) {
+  for (size_t i = 0; i < 40; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "Levels/level_%02zu", i + 1);
     EXPECT_EQ(doc["Level"][i]["$asset"], name);
@@ -99,7 +99,7 @@ TEST(BakedContent, CatalogueListsTheTwelveLevelsInOrder) {
   for (auto& clip : doc["BGM"]) EXPECT_TRUE(fs::exists(kResources / clip["$clip"].get<std::string>())) << clip;
   auto modify = engine::Resources::Load<ModifyLevel>("ModifyLevel");
   ASSERT_NE(modify, nullptr);
-  EXPECT_EQ(modify->ID.size(), 12u);
+  EXPECT_EQ(modify->ID.size(), 40u);
 }
 
 TEST(BakedContent, GameSceneSkeletonLoadsWithoutComplaint) {
