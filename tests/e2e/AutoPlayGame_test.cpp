@@ -9,6 +9,8 @@
 #include "AutoPlayFixture.h"
 #include "album/SaveImageLevelManager.h"
 #include "play/DrawOutLine.h"
+#include "ui/ButtonPenSkin.h"
+#include "ui/UIManager.h"
 
 namespace autoplay_test {
 namespace {
@@ -78,6 +80,15 @@ TEST_P(PlayThrough, EveryLevelInOrderWithTheRecordTheAlbumAndThePenSkins) {
   EXPECT_EQ(player->counts().skinsOffered, int(offers.size()));
   EXPECT_EQ(record.IDPenSkinHasUnlock().size() + record.IDPenSkinWaitUnlock().size(), owned + offers.size());
   EXPECT_TRUE(gm()->PenSkinCanReceive.empty()) << "a skin was never offered";
+  UIManager* ui = UIManager::Ins.get();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->ButtonPenSkinList.size(), 8u) << "the chooser's skins";
+  auto owns = [](const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  for (const auto& button : ui->ButtonPenSkinList) {
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(owns(record.IDPenSkinHasUnlock(), button->ID) || owns(record.IDPenSkinWaitUnlock(), button->ID))
+        << "skin " << button->ID << " is neither unlocked nor waiting in the chooser";
+  }
 
   Quit();
   using VXO::BinaryData::JsonTool;
