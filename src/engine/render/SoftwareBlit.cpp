@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PixelBlend.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 
@@ -94,13 +95,7 @@ void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH
     if (p.mirrorY) f = src.height - f;
     const uint8_t* row = texels + size_t(std::clamp(int(std::floor(src.y + f)), 0, th - 1)) * size_t(tw) * 4;
     uint32_t* out = &p.pixels[size_t(y) * size_t(p.width)];
-    for (int x = 0; x < p.width; ++x) {
-      const uint8_t* s = row + size_t(cols[size_t(x)]) * 4;
-      float a = s[3] / 255.0f;
-      uint32_t r = uint32_t(s[0] * m[0] * a + 0.5f), g = uint32_t(s[1] * m[1] * a + 0.5f);
-      uint32_t b = uint32_t(s[2] * m[2] * a + 0.5f), A = uint32_t(a * 255 + 0.5f);
-      out[x] = r | g << 8 | b << 16 | A << 24;
-    }
+    for (int x = 0; x < p.width; ++x) out[x] = pixel::Premultiply(row + size_t(cols[size_t(x)]) * 4, m);
     p.rows[size_t(y)] = Spans(out, p.width);
   }
 }
@@ -130,26 +125,16 @@ const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint,
   return &c.entries.front();
 }
 
-// Each 8-bit channel of x times f / 255, rounded exactly, two channels per multiply.
-inline uint32_t Scale(uint32_t x, uint32_t f) {
-  uint32_t rb = (x & 0x00FF00FFu) * f + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t ga = ((x >> 8) & 0x00FF00FFu) * f + 0x00800080u;
-  ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return rb | ga;
-}
-
 // Premultiplied source over destination; no branches so the compiler can vectorise it.
 __attribute__((optimize("O3"))) void Over(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
-  for (int i = 0; i < n; ++i) out[i] = src[i] + Scale(out[i], 255 - (src[i] >> 24));
+  for (int i = 0; i < n; ++i) out[i] = pixel::Over(out[i], src[i]);
 }
 
 // The same with the source's opacity scaled by fade (0..255).
 __attribute__((optimize("O3"))) void OverFaded(uint32_t* __restrict out, const uint32_t* __restrict src, int n,
                                                uint32_t fade) {
   for (int i = 0; i < n; ++i) {
-    const uint32_t s = Scale(src[i], fade);
-    out[i] = s + Scale(out[i], 255 - (s >> 24));
+    out[i] = pixel::Over(out[i], pixel::Scale(src[i], fade));
   }
 }
 

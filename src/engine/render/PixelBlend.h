@@ -1,0 +1,28 @@
+#pragma once
+// Premultiplied RGBA32 pixel arithmetic shared by the software drawing paths, so a rotated picture
+// and an upright one blend to the same bytes.
+#include <cstdint>
+
+namespace engine::pixel {
+
+// Each 8-bit channel of x times f / 255, rounded exactly, two channels per multiply.
+inline uint32_t Scale(uint32_t x, uint32_t f) {
+  uint32_t rb = (x & 0x00FF00FFu) * f + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ga = ((x >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+  ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+// A straight-alpha texel times a colour (r, g, b in 0..1), premultiplied by its alpha.
+inline uint32_t Premultiply(const uint8_t* texel, const float tint[3]) {
+  const float a = texel[3] / 255.0f;
+  const uint32_t r = uint32_t(texel[0] * tint[0] * a + 0.5f), g = uint32_t(texel[1] * tint[1] * a + 0.5f);
+  const uint32_t b = uint32_t(texel[2] * tint[2] * a + 0.5f), A = uint32_t(a * 255 + 0.5f);
+  return r | g << 8 | b << 16 | A << 24;
+}
+
+// Premultiplied source over destination.
+inline uint32_t Over(uint32_t dst, uint32_t src) { return src + Scale(dst, 255 - (src >> 24)); }
+
+}  // namespace engine::pixel
