@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/SoftwareBlit.h"
+#include "engine/render/SoftwareTriangles.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -20,10 +21,17 @@ std::vector<SDL_Vertex>* RenderContext::scratch() {
   return &v;
 }
 
+void RenderContext::FlushBeforeDirectWrite() {
+  if (sdlQueued_) Flush();
+}
+
 void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty() || !renderer_) return;
-  SDL_Texture* tex = texture ? texture->Bind(renderer_) : nullptr;
-  if (texture && !tex) return;
+  // Headless, textured triangles are drawn by our own rasteriser: SDL's software one reads outside
+  // large textures (see SoftwareTriangles.h).
+  const bool direct = surface_ && texture;
+  SDL_Texture* tex = texture && !direct ? texture->Bind(renderer_) : nullptr;
+  if (texture && !direct && !tex) return;
   auto& out = *scratch();
   out.resize(vertices.size());
   const float h = float(height_);
@@ -36,9 +44,14 @@ void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& v
   }
   const int* idx = indices.empty() ? nullptr : indices.data();
   int n = indices.empty() ? int(vertices.size()) : int(indices.size());
-  if (!tex) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, tex, out.data(), int(out.size()), idx, n);
-  sdlQueued_ = true;
+  if (direct) {
+    FlushBeforeDirectWrite();
+    SoftwareTriangles(surface_, *texture, out.data(), int(out.size()), idx, n);
+  } else {
+    if (!tex) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, tex, out.data(), int(out.size()), idx, n);
+    sdlQueued_ = true;
+  }
   ++drawCalls;
   triangles += n / 3;
 }
@@ -73,8 +86,7 @@ bool RenderContext::DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rec
     const float tw = float(texture->width()), th = float(texture->height());
     if (surface_) {
       // Headless: write the target's pixels directly, after whatever SDL still has queued.
-      if (sdlQueued_) SDL_RenderFlush(renderer_);
-      sdlQueued_ = false;
+      FlushBeforeDirectWrite();
       SoftwareBlit(surface_, *texture, {u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th},
                    {dst.x, dst.y, dst.w, dst.h}, color, mirrorX, mirrorY);
       ++drawCalls;

@@ -1,7 +1,8 @@
 #pragma once
 // What a renderable draws with: the target's SDL renderer and size, and the current view matrix
-// (from the space the renderable works in to target pixels, y up). Everything is drawn as
-// triangles through SDL_RenderGeometry, so the window and the software target share one path.
+// (from the space the renderable works in to target pixels, y up). A window draws through SDL's
+// renderer; the software target writes pictures into its pixels itself (SoftwareBlit for upright
+// rectangles, SoftwareTriangles for the rest) and leaves SDL only untextured shapes.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -55,6 +56,8 @@ class RenderContext {
   int width_, height_;
   Mat4 view_;
   std::vector<SDL_Vertex>* scratch();
+  // Headless drawing that writes the target's pixels itself goes after whatever SDL still has queued.
+  void FlushBeforeDirectWrite();
   bool DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rect uv, Color color);
 };
 

@@ -1,0 +1,225 @@
+#include "engine/render/SoftwareTriangles.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// RGBA32 as a 32-bit value on this (little-endian) machine: red in the low byte.
+constexpr uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) { return r | g << 8 | b << 16 | a << 24; }
+constexpr uint32_t kBlack = Rgba(0, 0, 0), kBlue = Rgba(0, 0, 255);
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+// A software target as the headless game has one: a surface with SDL's software renderer on it.
+struct Target {
+  Target(int w, int h, uint32_t background)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) at(x, y) = background;
+  }
+  ~Target() {
+    Texture::RendererDestroyed(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  uint32_t& at(int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch)[x];
+  }
+  int Count(uint32_t value) {
+    int n = 0;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) n += at(x, y) == value;
+    return n;
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+std::vector<uint8_t> Bytes(const std::vector<uint32_t>& texels) {
+  std::vector<uint8_t> out;
+  for (uint32_t t : texels)
+    for (int k = 0; k < 4; ++k) out.push_back(uint8_t(t >> (8 * k)));
+  return out;
+}
+
+TEST(SoftwareTriangles, RotatedPictureMatchesAHandWorkedExpectation) {
+  // A 2 x 2 picture (red, green / blue, white) on a square turned 45 degrees: corners top (50, 40),
+  // right (60, 50), bottom (50, 60), left (40, 50), so the picture's top edge runs from the top
+  // corner to the right one. A point maps to u = ((x - 50) + (y - 40)) / 20,
+  // v = ((y - 40) - (x - 50)) / 20.
+  Texture tex(2, 2, Bytes({Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 255)}));
+  std::vector<SDL_Vertex> quad{{{50, 40}, kWhite, {0, 0}}, {{60, 50}, kWhite, {1, 0}},
+                               {{50, 60}, kWhite, {1, 1}}, {{40, 50}, kWhite, {0, 1}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  Target t(100, 100, kBlack);
+  SoftwareTriangles(t.surface, tex, quad.data(), 4, idx, 6);
+  // Pixel centres and where they land on the picture.
+  EXPECT_EQ(t.at(50, 45), Rgba(255, 0, 0));      // (50.5, 45.5): u 0.30, v 0.25
+  EXPECT_EQ(t.at(54, 49), Rgba(0, 255, 0));      // (54.5, 49.5): u 0.70, v 0.25
+  EXPECT_EQ(t.at(44, 53), Rgba(0, 0, 255));      // (44.5, 53.5): u 0.40, v 0.95
+  EXPECT_EQ(t.at(52, 56), Rgba(255, 255, 255));  // (52.5, 56.5): u 0.95, v 0.70
+  EXPECT_EQ(t.at(42, 42), kBlack);               // (42.5, 42.5): u -0.25, outside
+  // Centres with |x - 50| + |y - 50| < 10: 180. Another 40 lie exactly on the four sides; the fill
+  // rule gives a clockwise shape its left-hand sides only, so 20 more: 200, the square's area.
+  EXPECT_EQ(100 * 100 - t.Count(kBlack), 200);
+
+  // Half transparent: every pixel blended exactly once, the diagonal the two triangles share too.
+  Target half(100, 100, kBlack);
+  for (auto& v : quad) v.color.a = 128;
+  SoftwareTriangles(half.surface, tex, quad.data(), 4, idx, 6);
+  int blended = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      uint32_t p = half.at(x, y);
+      if (p == kBlack) continue;
+      ++blended;
+      for (int k = 0; k < 3; ++k) {
+        uint32_t c = (p >> (8 * k)) & 255;
+        EXPECT_TRUE(c == 0 || c == 128) << "pixel " << x << ", " << y << " channel " << k << " is " << c;
+      }
+    }
+  EXPECT_EQ(blended, 200);
+}
+
+// Where the texel a pixel shows came from, for a picture whose red and green say its column and
+// row (times four).
+struct Sampled {
+  bool covered;
+  int column, row;
+};
+Sampled Decode(uint32_t p) { return {((p >> 16) & 255) == 0, int(p & 255) / 4, int((p >> 8) & 255) / 4}; }
+
+TEST(SoftwareTriangles, DrawsWhatSdlDrawsWithinOneTexel) {
+  // A size SDL's own rasteriser handles: an 80-pixel square turned 30 degrees, corners on whole
+  // pixels (SDL drops the fractions). The picture's texels encode their own position.
+  std::vector<uint32_t> texels;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) texels.push_back(Rgba(uint32_t(x * 4), uint32_t(y * 4), 0));
+  Texture tex(64, 64, Bytes(texels));
+  const float a = 30 * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+  const float lx[4] = {-40, 40, 40, -40}, ly[4] = {-40, -40, 40, 40}, u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+  std::vector<SDL_Vertex> quad(4);
+  for (int i = 0; i < 4; ++i)
+    quad[i] = {{std::round(100 + c * lx[i] - s * ly[i]), std::round(100 + s * lx[i] + c * ly[i])}, kWhite, {u[i], v[i]}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+
+  Target sdl(200, 200, kBlue), ours(200, 200, kBlue);
+  SDL_Texture* st = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
+  ASSERT_TRUE(st);
+  SDL_UpdateTexture(st, nullptr, tex.pixels().data(), 64 * 4);
+  SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
+  ASSERT_EQ(SDL_RenderGeometry(sdl.renderer, st, quad.data(), 4, idx, 6), 0) << SDL_GetError();
+  SDL_RenderFlush(sdl.renderer);
+  SoftwareTriangles(ours.surface, tex, quad.data(), 4, idx, 6);
+
+  int both = 0, coverageDiffers = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      Sampled a1 = Decode(sdl.at(x, y)), b1 = Decode(ours.at(x, y));
+      if (a1.covered != b1.covered) {
+        ++coverageDiffers;
+        continue;
+      }
+      if (!a1.covered) continue;
+      ++both;
+      EXPECT_LE(std::abs(a1.column - b1.column), 1) << x << ", " << y;
+      EXPECT_LE(std::abs(a1.row - b1.row), 1) << x << ", " << y;
+    }
+  EXPECT_EQ(coverageDiffers, 0) << "same pixels, same fill rule";
+  EXPECT_GT(both, 6000);  // the square's 6400 pixels
+  SDL_DestroyTexture(st);
+}
+
+TEST(SoftwareTriangles, TintAndOpacityBlendAsSdlDoesWithinTwoLevels) {
+  Texture tex(4, 4, Color{0.8f, 0.4f, 0.2f, 0.6f});
+  const SDL_Color tint{255, 128, 200, 160};
+  std::vector<SDL_Vertex> tri{{{5, 5}, tint, {0, 0}}, {{60, 10}, tint, {1, 0}}, {{20, 55}, tint, {0, 1}}};
+  Target sdl(64, 64, Rgba(30, 90, 200)), ours(64, 64, Rgba(30, 90, 200));
+  SDL_Texture* st = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  SDL_UpdateTexture(st, nullptr, tex.pixels().data(), 4 * 4);
+  SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(sdl.renderer, st, tri.data(), 3, nullptr, 0);
+  SDL_RenderFlush(sdl.renderer);
+  SoftwareTriangles(ours.surface, tex, tri.data(), 3, nullptr, 3);
+  int changed = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint32_t p = sdl.at(x, y), q = ours.at(x, y);
+      changed += p != Rgba(30, 90, 200);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_LE(std::abs(int((p >> (8 * k)) & 255) - int((q >> (8 * k)) & 255)), 2) << x << ", " << y;
+    }
+  EXPECT_GT(changed, 1000);
+  SDL_DestroyTexture(st);
+}
+
+struct LargePicture {
+  int width, height;
+  float onScreen;  // side of the drawn square in pixels
+};
+
+class LargeRotatedPicture : public ::testing::TestWithParam<LargePicture> {};
+
+TEST_P(LargeRotatedPicture, DrawsInsideTheTextureAndTheTarget) {
+  // A picture turned 0.65 degrees and drawn about screen-wide, as a level zooms in; SDL's own
+  // rasteriser reads far outside such a texture.
+  const LargePicture p = GetParam();
+  Texture tex(p.width, p.height, Color{0.2f, 0.6f, 1.0f, 1});
+  Target t(1080, 1920, kBlack);
+  RenderContext ctx(t.renderer, 1080, 1920, t.surface);
+  const float a = 0.65f * 3.14159265f / 180, c = std::cos(a), s = std::sin(a), h = p.onScreen / 2;
+  // Bottom-left, top-left, top-right, bottom-right around the centre, y up.
+  const float lx[4] = {-h, -h, h, h}, ly[4] = {-h, h, h, -h};
+  Vec3 corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = {540 + c * lx[i] - s * ly[i], 960 + s * lx[i] + c * ly[i], 0};
+  ctx.DrawQuad(&tex, corners, {0, 0, 1, 1}, Color::White());
+  ctx.Flush();
+  EXPECT_EQ(t.at(540, 960), Rgba(51, 153, 255));
+  EXPECT_EQ(t.at(540, 960 - int(h) + 8), Rgba(51, 153, 255)) << "near the top edge";
+  EXPECT_EQ(t.at(540, 960 - int(h) - 8), kBlack) << "above the top edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeRotatedPicture,
+                         ::testing::Values(LargePicture{832, 832, 1100}, LargePicture{3000, 3000, 1800},
+                                           LargePicture{4096, 64, 1000}));
+
+TEST(SoftwareTriangles, BadTrianglesDrawNothing) {
+  Texture tex(8, 8, Color::White());
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  } cases[] = {
+      {"index past the vertices", {{{1, 1}, kWhite, {0, 0}}, {{30, 1}, kWhite, {1, 0}}, {{1, 30}, kWhite, {0, 1}}}, {0, 1, 3}},
+      {"negative index", {{{1, 1}, kWhite, {0, 0}}, {{30, 1}, kWhite, {1, 0}}, {{1, 30}, kWhite, {0, 1}}}, {0, -1, 2}},
+      {"not a number", {{{1, 1}, kWhite, {0, 0}}, {{nan, 1}, kWhite, {1, 0}}, {{1, 30}, kWhite, {0, 1}}}, {0, 1, 2}},
+      {"texture coordinate not a number", {{{1, 1}, kWhite, {nan, 0}}, {{30, 1}, kWhite, {1, 0}}, {{1, 30}, kWhite, {0, 1}}}, {0, 1, 2}},
+      {"corner millions of pixels away", {{{1, 1}, kWhite, {0, 0}}, {{3e6f, 1}, kWhite, {1, 0}}, {{1, 30}, kWhite, {0, 1}}}, {0, 1, 2}},
+      {"flat", {{{1, 1}, kWhite, {0, 0}}, {{10, 10}, kWhite, {1, 0}}, {{20, 20}, kWhite, {0, 1}}}, {0, 1, 2}},
+      {"wholly off the target", {{{-90, -90}, kWhite, {0, 0}}, {{-40, -90}, kWhite, {1, 0}}, {{-90, -40}, kWhite, {0, 1}}}, {0, 1, 2}},
+  };
+  for (const Case& k : cases) {
+    Target t(32, 32, kBlack);
+    SoftwareTriangles(t.surface, tex, k.vertices.data(), int(k.vertices.size()), k.indices.data(), int(k.indices.size()));
+    EXPECT_EQ(t.Count(kBlack), 32 * 32) << k.what;
+  }
+  // Texture coordinates past the edges repeat the edge texels; a triangle hanging over every side
+  // of the target fills it.
+  Target t(32, 32, kBlack);
+  std::vector<SDL_Vertex> over{{{-500, -500}, kWhite, {-3, -3}}, {{900, -500}, kWhite, {4, -3}}, {{-500, 900}, kWhite, {-3, 4}}};
+  SoftwareTriangles(t.surface, tex, over.data(), 3, nullptr, 3);
+  EXPECT_EQ(t.Count(Rgba(255, 255, 255)), 32 * 32);
+}
+
+}  // namespace
+}  // namespace engine
