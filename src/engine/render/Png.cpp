@@ -30,9 +30,14 @@ PixelImage Png::Decode(const uint8_t* bytes, size_t size, const std::string& wha
     return img;
   }
   int w = 0, h = 0, n = 0;
-  // Refuse sizes that would need absurd memory before decoding.
-  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &n) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+  // The header alone says how big the picture is: refuse one too big before decoding a byte of it.
+  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &n) || w <= 0 || h <= 0) {
     Log::Errorf("{}: not a readable PNG ({})", what, stbi_failure_reason() ? stbi_failure_reason() : "bad size");
+    return img;
+  }
+  if (w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels) {
+    Log::Errorf("{}: {} x {} pixels is larger than a picture may be ({} per side, {} pixels in all); not loaded",
+                what, w, h, kMaxSide, kMaxPixels);
     return img;
   }
   unsigned char* data = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);

@@ -18,7 +18,13 @@ struct PixelImage {
 
 class Png {
  public:
-  // Empty (and a log line naming what) when the bytes are not a picture stb can read.
+  // The largest picture Decode accepts. The biggest the game draws fills the 1080 x 1920 screen;
+  // these leave room for a 3000 x 3000 picture while keeping one decode within 36 MiB, whatever
+  // the file claims.
+  static constexpr int kMaxSide = 4096;
+  static constexpr int64_t kMaxPixels = 4096 * 2304;
+  // Empty (and a log line naming what) when the bytes are not a picture stb can read or are
+  // larger than the limits above.
   static PixelImage Decode(const uint8_t* bytes, size_t size, const std::string& what = "PNG data");
   static std::vector<uint8_t> Encode(const PixelImage& image);
   static bool WriteFile(const std::string& path, const PixelImage& image);

@@ -48,6 +48,42 @@ TEST(Png, BadBytesAreLoggedAndGiveNothing) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "PNG"));
 }
 
+// The start of a PNG saying width x height and nothing after it: all a reader that checks the
+// size before decoding may look at.
+std::vector<uint8_t> HeaderOnly(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {w, h})
+    for (int k = 3; k >= 0; --k) b.push_back(uint8_t(v >> (8 * k)));
+  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a checksum nobody checks
+  return b;
+}
+
+TEST(Png, PicturesOverTheSizeLimitsAreRefusedFromTheirHeader) {
+  auto white = [](int w, int h) { return Png::Encode({w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)}); };
+  enum Outcome { Decoded, TooLarge, Unreadable };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    Outcome outcome;
+  } cases[] = {
+      {"wide.png", white(4097, 1), TooLarge},
+      {"tall.png", white(1, 4097), TooLarge},
+      {"widest.png", white(4096, 1), Decoded},
+      {"many.png", HeaderOnly(3100, 3100), TooLarge},  // 9.6 million pixels
+      {"huge.png", HeaderOnly(16384, 16384), TooLarge},
+      {"budget.png", HeaderOnly(3072, 3072), Unreadable},  // exactly the budget: decoding is tried
+  };
+  for (const Case& c : cases) {
+    Log::Clear();
+    PixelImage img = Png::Decode(c.bytes.data(), c.bytes.size(), std::string("Sprite '") + c.name + "'");
+    EXPECT_EQ(!img.empty(), c.outcome == Decoded) << c.name;
+    int lines = 0;
+    for (const LogLine& l : Log::Lines()) lines += l.text.find(c.name) != std::string::npos;
+    EXPECT_EQ(lines, c.outcome == Decoded ? 0 : 1) << c.name;
+    EXPECT_EQ(Log::Contains(LogLevel::Error, "larger than a picture may be"), c.outcome == TooLarge) << c.name;
+  }
+}
+
 TEST(Png, WriteFileFailsCleanlyOnABadFolder) {
   Log::Clear();
   EXPECT_FALSE(Png::WriteFile("/nonexistent-folder/x.png", TwoByTwo()));
@@ -62,6 +98,8 @@ TEST(SpriteCache, LoadsOnceListsAndDropsWhatNothingHolds) {
   auto bytes = Png::Encode(TwoByTwo());
   std::ofstream(root + "/Resources/Pics/dot.png", std::ios::binary).write((const char*)bytes.data(), long(bytes.size()));
   std::ofstream(root + "/Resources/Pics/bad.png") << "not a png";
+  auto huge = HeaderOnly(16384, 16384);
+  std::ofstream(root + "/Resources/Pics/huge.png", std::ios::binary).write((const char*)huge.data(), long(huge.size()));
   std::string oldRoot = Paths::AssetsRoot();
   Paths::SetAssetsRoot(root);
   SpriteCache::Clear();
@@ -86,6 +124,8 @@ TEST(SpriteCache, LoadsOnceListsAndDropsWhatNothingHolds) {
   EXPECT_FALSE(SpriteCache::Load("../outside.png"));
   EXPECT_TRUE(Log::Contains("missing.png"));
   EXPECT_TRUE(Log::Contains("bad.png"));
+  EXPECT_FALSE(SpriteCache::Load("Pics/huge.png"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Sprite 'Pics/huge.png': 16384 x 16384 pixels is larger"));
   EXPECT_TRUE(SpriteCache::Paths().empty());
   Paths::SetAssetsRoot(oldRoot);
 }
