@@ -1,9 +1,11 @@
 #include "engine/render/SpriteCache.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -16,6 +18,25 @@ std::mutex gMutex;
 std::map<std::string, std::shared_ptr<Sprite>>& Entries() {
   static std::map<std::string, std::shared_ptr<Sprite>> e;
   return e;
+}
+
+// Files read but refused, with the size and time they had then: a picture used by many objects
+// is reported once, not once per reference.
+struct Stamp {
+  std::uintmax_t size;
+  std::filesystem::file_time_type time;
+  bool operator==(const Stamp&) const = default;
+};
+std::map<std::string, Stamp>& Refused() {
+  static std::map<std::string, Stamp> r;
+  return r;
+}
+std::optional<Stamp> StampOf(const std::string& file) {
+  std::error_code ec;
+  Stamp s{std::filesystem::file_size(file, ec), {}};
+  if (!ec) s.time = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  return s;
 }
 
 std::string Normalise(const std::string& path) {
@@ -35,6 +56,11 @@ std::shared_ptr<Sprite> SpriteCache::Load(const std::string& rawPath) {
     if (auto it = Entries().find(path); it != Entries().end()) return it->second;
   }
   std::string file = Paths::ResourcesRoot() + "/" + path;
+  const std::optional<Stamp> stamp = StampOf(file);
+  {
+    std::lock_guard lock(gMutex);
+    if (auto it = Refused().find(path); it != Refused().end() && stamp && it->second == *stamp) return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     Log::Errorf("Sprite '{}' not found ({})", path, file);
@@ -42,7 +68,11 @@ std::shared_ptr<Sprite> SpriteCache::Load(const std::string& rawPath) {
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto tex = Png::DecodeTexture(bytes, "Sprite '" + path + "'");
-  if (!tex) return nullptr;
+  if (!tex) {
+    std::lock_guard lock(gMutex);
+    if (stamp) Refused()[path] = *stamp;
+    return nullptr;
+  }
   tex->name = path;
   auto sprite = Sprite::Create(std::move(tex));
   sprite->path = path;
@@ -88,11 +118,13 @@ size_t SpriteCache::DropUnused() {
 void SpriteCache::Drop(const std::string& path) {
   std::lock_guard lock(gMutex);
   Entries().erase(Normalise(path));
+  Refused().erase(Normalise(path));
 }
 
 void SpriteCache::Clear() {
   std::lock_guard lock(gMutex);
   Entries().clear();
+  Refused().clear();
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 class SpriteCache {
  public:
   // "Levels/level_03/card_2.png" (the extension may be left off). Null, with a log line, when the
-  // file is missing or not a PNG; the failure is not cached so a later fix is seen.
+  // file is missing or not a PNG it accepts; the failure is not cached so a later fix is seen, but
+  // a file refused once is not read or logged again while its size and time stay the same.
   static std::shared_ptr<Sprite> Load(const std::string& path);
   static bool Contains(const std::string& path);
   static std::vector<std::string> Paths();

@@ -124,9 +124,17 @@ TEST(SpriteCache, LoadsOnceListsAndDropsWhatNothingHolds) {
   EXPECT_FALSE(SpriteCache::Load("../outside.png"));
   EXPECT_TRUE(Log::Contains("missing.png"));
   EXPECT_TRUE(Log::Contains("bad.png"));
-  EXPECT_FALSE(SpriteCache::Load("Pics/huge.png"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Sprite 'Pics/huge.png': 16384 x 16384 pixels is larger"));
   EXPECT_TRUE(SpriteCache::Paths().empty());
+  // A picture many objects use is refused with one line, however often it is asked for, until the
+  // file is replaced.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(SpriteCache::Load("Pics/huge.png"));
+  int lines = 0;
+  for (const LogLine& l : Log::Lines()) lines += l.text.find("huge.png") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Sprite 'Pics/huge.png': 16384 x 16384 pixels is larger"));
+  std::ofstream(root + "/Resources/Pics/huge.png", std::ios::binary).write((const char*)bytes.data(), long(bytes.size()));
+  EXPECT_TRUE(SpriteCache::Load("Pics/huge.png")) << "a fixed file is read again";
+  SpriteCache::Clear();
   Paths::SetAssetsRoot(oldRoot);
 }
 
