@@ -1,7 +1,8 @@
 // A headless software frame at 1080 x 1920: a full-screen background, 200 UI images with an
 // alpha sprite (drawn at 120 of its 128 pixels, 90 % opaque) and 20 text labels on an overlay
 // canvas. Steady: nothing changes between frames. Animated: every image changes size each frame
-// (twenty different sizes), so no prepared picture from the last frame can be reused.
+// (twenty different sizes), so no prepared picture from the last frame can be reused. Rotated
+// picture: the steady frame under a turned level picture.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -114,6 +115,31 @@ void BM_RenderFrameAnimated(benchmark::State& state) {
   Report(state, "animated");
 }
 BENCHMARK(BM_RenderFrameAnimated)->Unit(benchmark::kMillisecond);
+
+// A level picture (832 pixels, mostly opaque) turned a little and drawn 780 pixels wide, as the
+// zoom and the completion card show it: the textured-triangle path rather than the upright blit.
+void BM_RenderFrameRotatedPicture(benchmark::State& state) {
+  Screen::SetSize(1080, 1920);
+  World w;
+  BuildScene(w);
+  Object* root = w.CreateObject("Picture Canvas", nullptr, true);
+  root->AddComponent<Canvas>();
+  Object* o = w.CreateObject("Picture", root->transform(), true);
+  o->rectTransform()->SetSizeDelta({780, 780});
+  o->transform()->SetEulerAngles({0, 0, 3});
+  o->AddComponent<Image>()->sprite = Sprite::Create(std::make_shared<Texture>(832, 832, Color{0.9f, 0.5f, 0.2f, 1}));
+  auto& render = w.GetSystem<RenderSystem>();
+  render.RenderFrame();
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    render.RenderFrame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["seconds"] = seconds;
+  Report(state, "rotated picture");
+}
+BENCHMARK(BM_RenderFrameRotatedPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
