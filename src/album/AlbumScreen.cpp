@@ -8,18 +8,7 @@
 
 ENGINE_COMPONENT(AlbumScreen);
 
-void AlbumScreen::Awake() {
-  Ins = this;
-  engine::Ref<AlbumScreen> self(this);
-  if (OpenButton)
-    OpenButton->OnClick.Add(VXO::Callback<void()>::WithToken(this, [self] {
-      if (self) self->Show();
-    }));
-  if (CloseButton)
-    CloseButton->OnClick.Add(VXO::Callback<void()>::WithToken(this, [self] {
-      if (self) self->Close();
-    }));
-}
+void AlbumScreen::Awake() { Ins = this; }
 
 void AlbumScreen::OnDestroy() {
   if (Ins.get() == this) Ins.reset();
@@ -48,6 +37,4 @@ void AlbumScreen::CloseAny() {
 
 void AlbumScreen::Fields(engine::FieldVisitor& v) {
   v("Panel", Panel);
-  v("OpenButton", OpenButton);
-  v("CloseButton", CloseButton);
 }

@@ -1,11 +1,11 @@
 #pragma once
-// Opens and closes the album panel: a button on the main screen shows it, its close button and
-// any replay started from one of its pictures hide it. The panel covers the drawing area while it
-// shows, so a press on it never reaches a pen.
+// The album panel of the scene, opened and closed by the panel presenter (UIManager.ShowGalley
+// and CloseGalley: the album button, the panel's close button, the end of the game and a replay
+// started from one of its pictures). The panel covers the drawing area while it shows, so a press
+// on it never reaches a pen.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "ui/UIButton.h"
 
 class AlbumScreen : public engine::Component {
  public:
@@ -13,8 +13,6 @@ class AlbumScreen : public engine::Component {
   static inline engine::Ref<AlbumScreen> Ins;
 
   engine::Ref<engine::Object> Panel;  // with a canvas group
-  engine::Ref<UIButton> OpenButton;
-  engine::Ref<UIButton> CloseButton;
 
   void Show();
   void Close();

@@ -140,6 +140,13 @@ void SaveImageLevelManager::ClearAlbum() {
   CurrentIDPictureLoaded = 0;
   currentPageShow = 0;
   turn_ = {};
+  arrowsPage_ = 0;
+}
+
+void SaveImageLevelManager::ShowArrowsFor(int32_t page) {
+  arrowsPage_ = page;
+  SetActive(LeftBtn.get(), page > 0);
+  SetActive(RightBtn.get(), page + 1 < int32_t(PageGalleys.size()));
 }
 
 void SaveImageLevelManager::LoadGalleyTypeAlbumFirstTime() {
@@ -157,9 +164,7 @@ void SaveImageLevelManager::LoadGalleyTypeAlbumFirstTime() {
   const auto [pages, remainder] = PageCount(int32_t(entries.size()));
   SpawnPageGalleyFirstTime(pages, remainder);
   if (PageGalley* first = Page(0)) first->gameObject()->SetActive(true);
-  // The page turns keep the arrows right from here on; at the first page only "next" can apply.
-  SetActive(LeftBtn.get(), false);
-  SetActive(RightBtn.get(), PageGalleys.size() > 1);
+  ShowArrowsFor(0);
   StartRoutine("LoadPictureTypeAlbumFirstTime", LoadPictureAfterDelay());
 }
 
@@ -246,8 +251,7 @@ void SaveImageLevelManager::NextPage() {
   PageGalley* current = Page(from);
   PageGalley* next = Page(from + 1);
   if (!current || !next || turn_.IsActive()) return;
-  SetActive(RightBtn.get(), int32_t(PageGalleys.size()) - 1 - from >= 2);
-  SetActive(LeftBtn.get(), true);
+  ShowArrowsFor(from + 1);
   engine::Ref<SaveImageLevelManager> self(this);
   engine::Ref<PageGalley> out(current), in(next);
   turn_ = FadePage(current, 0, kFadeOut, [self, out, in] {
@@ -284,8 +288,7 @@ void SaveImageLevelManager::PreviousPage() {
   PageGalley* current = Page(from);
   PageGalley* previous = Page(from - 1);
   if (!current || !previous || turn_.IsActive()) return;
-  SetActive(LeftBtn.get(), from != 1);
-  SetActive(RightBtn.get(), true);
+  ShowArrowsFor(from - 1);
   engine::Ref<SaveImageLevelManager> self(this);
   engine::Ref<PageGalley> out(current), in(previous);
   turn_ = FadePage(current, 0, kFadeOut, [self, out, in] {
@@ -360,7 +363,10 @@ ButtonLevelImageGalley* SaveImageLevelManager::SlotFor(int32_t id) {
   if (id < 0) return nullptr;
   while (PictureInGalleys.size() <= size_t(id)) {
     PageGalley* last = PageGalleys.empty() ? nullptr : PageGalleys.back().get();
-    if (!last || last->SlotCount() >= kPicturesPerPage) last = AddPage();
+    if (!last || last->SlotCount() >= kPicturesPerPage) {
+      last = AddPage();
+      ShowArrowsFor(arrowsPage_);  // a page now follows the one on show
+    }
     if (!last) return nullptr;
     const size_t before = PictureInGalleys.size();
     last->SpawnPicture(1);

@@ -7,8 +7,8 @@
 //
 // CamCapture is the completion step of a finished level: it captures the whole screen into the
 // picture file "sample<id>" of the storage folder, shows the picture in the level's slot (adding
-// the slot, and a page, when needed), then opens the navigation panel, plays the completion effect
-// and stores the record.
+// the slot, and a page, when needed, with the arrows brought in line), then opens the navigation
+// panel, plays the completion effect and stores the record.
 //
 // CurrentIDPictureLoaded is the next picture file to try; it only grows, so a picture is loaded
 // once. A missing or unreadable picture leaves its slot with its "Complete level N to show" label
@@ -98,8 +98,12 @@ class SaveImageLevelManager : public engine::Component {
   ButtonLevelImageGalley* SlotFor(int32_t id);
   PageGalley* AddPage();
   void FinishCapture();
+  // Shows "previous" when a page comes before `page` and "next" when one follows it; `page` is
+  // the page on show or the one a turn under way goes to.
+  void ShowArrowsFor(int32_t page);
   void ClearAlbum();
   void ConnectSeams();
   PageGalley* Page(int32_t i) const;
   engine::Tween turn_;  // the fade of the turn under way
+  int32_t arrowsPage_ = 0;  // the page the arrows were last set for
 };

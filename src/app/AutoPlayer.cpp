@@ -33,7 +33,6 @@
 #include "play/TrackingPressPen.h"
 #include "ui/ButtonChooseColor.h"
 #include "ui/UIButton.h"
-#include "ui/UIManager.h"
 
 namespace tracetint {
 namespace {
@@ -195,7 +194,18 @@ void AutoPlayer::Think() {
     TapButton("BackGalleyBonusLevel");
     return;
   }
-  if (!level) return Doing("waiting for a level to load");
+  if (!level) {
+    DataStatusGame* data = DataStatusGame::Instance();
+    if (levelCounted_ && nextTapped_ && data && data->LocalData().CompleteAllLevel()) {
+      // "Next" after the last level of the catalogue: the level goes and the album opens.
+      ++levelsFinished_;
+      level_.reset();
+      levelCounted_ = nextTapped_ = false;
+      if (levelsFinished_ >= target_) state_ = State::Finished;
+      return Doing("every level is complete");
+    }
+    return Doing("waiting for a level to load");
+  }
   if (level != level_.get()) NoteLevel(level);
   if (levelsFinished_ >= target_) {
     state_ = State::Finished;
@@ -713,18 +723,6 @@ void AutoPlayer::EndOfLevel(GameManager& gm, LevelManager& level) {
     levelCounted_ = true;
     Wait(Frames(2.0f, 4.0f));
     return;
-  }
-  DataStatusGame* data = DataStatusGame::Instance();
-  if (nextTapped_ && data && data->LocalData().CompleteAllLevel()) {
-    engine::Object* nav = UIManager::Ins ? UIManager::Ins->NavigationPanel.get() : nullptr;
-    if (!Visible(nav)) {
-      // The last level of the catalogue: "Next" only closes the panels.
-      ++levelsFinished_;
-      level_.reset();
-      state_ = levelsFinished_ >= target_ ? State::Finished : state_;
-      if (state_ == State::Playing) Doing("every level is complete");
-      return;
-    }
   }
   // A pen skin on offer: usually taken.
   UIButton* take = VisibleButton(world_, "GetSkin");

@@ -200,7 +200,12 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   gm->_idCurrentLevelBonus.Set(bonus);
 
   gm->HidePanelChooseColor();
-  if (ui) ui->CloseGalleyBonusLevel();
+  if (ui) {
+    ui->CloseGalleyBonusLevel();
+    // After the last level the picture opens from the end of the game; leaving it goes back there.
+    ui->HideCommingSoonPanel();
+    ui->CloseGalley();
+  }
   if (AdsIcon) AdsIcon->SetActive(false);
   gm->isSuccessReward = true;
 }

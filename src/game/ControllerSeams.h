@@ -36,7 +36,9 @@ struct ControllerSeams {
   std::function<void(bool)> SetProgressFillColorTxtActive;  // UIManager.Ins.progressFillColorTxt
   std::function<void(bool)> SetNavigationPanelActive;       // UIManager.Ins.NavigationPanel
   std::function<void()> ShowCommingSoonPanel;  // activate CommingSoonPanel, fade its group to 1 in 0.3 s
+  std::function<void()> HideCommingSoonPanel;
   std::function<void()> HideCompletePanel;
+  std::function<void()> ShowGalley;
   std::function<void()> CloseGalley;
   std::function<void()> CloseBlurRollBackTutorial;
   // UIManager's level caption and hint picture, for the level as it starts; unset: none.

@@ -112,6 +112,7 @@ void GameManager::InitValue() {
     SelectSkinPens();
     HideLevelChrome();
     LoadDataSkin();
+    ShowGameEnd();
     return;
   }
   Call(seams.SetTapToStartActive, false);
@@ -244,13 +245,7 @@ void GameManager::ChangeLevels() {
   DataLevel* catalogue = DataLevel::Ins();
   const int32_t last = catalogue ? catalogue->LastLevelIndex() : -1;
   if (_level > last) {
-    if (DataManager* data = DataManager::Ins.get()) data->SaveStatusCompleteAllLevel();
-    else engine::Log::Warning("GameManager: no DataManager; finishing every level is not stored");
-    Call(ControllerSeams::Get().ShowCommingSoonPanel);
-    if (AudioManager* audio = AudioManager::Ins()) {
-      audio->StopPlayMusic();
-      audio->StopPlayVfx();
-    }
+    FinishGame();
   } else {
     engine::Tween::KillAll();
     Teardown();
@@ -262,9 +257,28 @@ void GameManager::ChangeLevels() {
   FreeRam();
 }
 
+void GameManager::FinishGame() {
+  if (DataManager* data = DataManager::Ins.get()) data->SaveStatusCompleteAllLevel();
+  else engine::Log::Warning("GameManager: no DataManager; finishing every level is not stored");
+  ShowGameEnd();
+  if (AudioManager* audio = AudioManager::Ins()) {
+    audio->StopPlayMusic();
+    audio->StopPlayVfx();
+  }
+}
+
+void GameManager::ShowGameEnd() {
+  // The finished picture would otherwise wait under the panels with nothing left to do in it.
+  Teardown();
+  const ControllerSeams& seams = ControllerSeams::Get();
+  Call(seams.ShowCommingSoonPanel);
+  Call(seams.ShowGalley);
+}
+
 void GameManager::LoadLevelFromGalley(int32_t Idlevel) {
   const ControllerSeams& seams = ControllerSeams::Get();
   Call(seams.SetTapToStartActive, false);
+  Call(seams.HideCommingSoonPanel);
   Call(seams.CloseGalley);
   Teardown();
   Call(seams.HideCompletePanel);

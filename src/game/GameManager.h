@@ -113,6 +113,12 @@ class GameManager : public engine::Component {
   void SpawnLevelAsset(engine::AssetReference& level);
   void SpawnLevelFromGalley(engine::AssetReference& level);
   void ChangeLevels();
+  // Every level is complete: the record says so and is stored, the end of the game shows, and
+  // the music and effects stop.
+  void FinishGame();
+  // The end of the game: no level on screen; the album, from which every finished picture can be
+  // replayed, opens over the coming-soon panel.
+  void ShowGameEnd();
   void LoadLevelFromGalley(int32_t Idlevel);
   void ChangeLevel();
   void Reload();

@@ -146,7 +146,12 @@ bool PenControl::Drag() {
     return false;
   }
   Vec2 v = toTarget * Speed;
-  if (isCollision && (std::fabs(v.x) > kContactPullLimit || std::fabs(v.y) > kContactPullLimit)) v = {};
+  // A strong pull against an edge is cut down, keeping its direction, rather than cancelled: the
+  // pen then slides along the edge towards the finger instead of stopping dead while the finger
+  // runs on. The edges are static, so the solver's continuous collision keeps the pen from
+  // tunnelling through them at any of these speeds.
+  if (const float strongest = std::max(std::fabs(v.x), std::fabs(v.y)); isCollision && strongest > kContactPullLimit)
+    v = v * (kContactSlideSpeed / strongest);
   v.x = std::clamp(v.x, -kMaxAxisVelocity, kMaxAxisVelocity);
   v.y = std::clamp(v.y, -kMaxAxisVelocity, kMaxAxisVelocity);
   SetVelocity(v);

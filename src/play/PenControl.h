@@ -8,8 +8,8 @@
 //
 // Per frame, in this order: nothing while the auto-fill pen is in charge; while filling is allowed
 // and no UI button is pressed: the press, the drag and the sound; then the release and the relax.
-// The pen moves only through its body's velocity (at most 40 per axis, cancelled when a strong
-// pull meets a contact), never by position writes.
+// The pen moves only through its body's velocity (at most 40 per axis, cut down to a slide when a
+// strong pull meets a contact), never by position writes.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -24,7 +24,8 @@ class PenControl : public engine::Component, public engine::ContactHandler2D {
  public:
   static constexpr float kSpeed = 15;
   static constexpr float kMaxAxisVelocity = 40;
-  static constexpr float kContactPullLimit = 60;  // pulls stronger than this are cancelled in contact
+  static constexpr float kContactPullLimit = 60;  // pulls stronger than this are cut down in contact
+  static constexpr float kContactSlideSpeed = 20;  // to this, along the pull
   static constexpr float kArriveDistance = 0.01f;
   static constexpr float kSoundStopDistance = 0.05f;
   static constexpr float kSoundStartSpeed = 0.5f;

@@ -237,6 +237,10 @@ void StopPresenter() {
 
 engine::Routine TutorialManager::IEStop() {
   co_await engine::EndOfFrame{};
+  StopNow();
+}
+
+void TutorialManager::StopNow() {
   StopAllRoutines();
   Hide(pointerTrans.get());
   engine::Tween::KillTweensOf(pointerTrans.get());

@@ -63,6 +63,8 @@ class TutorialManager : public engine::Component {
   // hides the hand and the arrow and stops their animations and particles.
   void Stop();
   engine::Routine IEStop();
+  // What Stop does, at once: a hint started after it in the same frame stays.
+  void StopNow();
   void WaitUserNoReact(std::function<void()> onNoReact);
   engine::Routine IEWaitUserNoReact(std::function<void()> onNoReact);
   engine::Routine IEWaitUserClick(std::function<void()> onUserClick);

@@ -183,7 +183,7 @@ void UIButton::Next() {
   if (data.CompleteAllLevel()) {
     ClosePanels();
     cleanUp();
-    if (UIManager* ui = Panels()) ui->ShowGalley();
+    gm->FinishGame();
     return;
   }
   if (OffersSkin(id, data.IDLevelHadUnlockSkin(), !gm->PenSkinCanReceive.empty())) return OfferSkin(id);
@@ -414,7 +414,7 @@ void UIButton::BackGalleyBonusLevel() {
     if (gm->PenFillColor) gm->PenFillColor->gameObject()->SetActive(false);
   }
   if (allLevelsDone) {
-    if (ui) ui->ShowGalley();
+    if (gm) gm->ShowGameEnd();
   } else {
     if (gm && data) gm->SpawnLevel(data->LocalData().IDCurrentLevel());
     if (gm) gm->DoneBtnGalleyBonus.SetActive(false);

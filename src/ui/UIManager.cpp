@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "album/AlbumScreen.h"
 #include "common/tween/TweenManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
@@ -109,6 +110,8 @@ void UIManager::ConnectSeams() {
   c.SetNavigationPanelActive = with([](UIManager& ui, bool on) { SetActive(ui.NavigationPanel, on); });
   c.ShowCommingSoonPanel = with([](UIManager& ui) { ui.ShowCommingSoonPanel(); });
   c.HideCompletePanel = with([](UIManager& ui) { ui.HideCompletePanel(); });
+  c.HideCommingSoonPanel = with([](UIManager& ui) { ui.HideCommingSoonPanel(); });
+  c.ShowGalley = with([](UIManager& ui) { ui.ShowGalley(); });
   c.CloseGalley = with([](UIManager& ui) { ui.CloseGalley(); });
   c.CloseBlurRollBackTutorial = with([](UIManager& ui) { ui.CloseBlurRollBackTutorial(); });
   c.NameLevel = [self]() -> engine::Text* { return self ? self->NameLevel.get() : nullptr; };
@@ -519,6 +522,23 @@ void UIManager::CloseGalleyBonusLevel() {
 
 void UIManager::ShowCommingSoonPanel() {
   if (!CommingSoonPanel) return;
+  Tween::KillTweensOf(CommingSoonPanel.get());
   CommingSoonPanel->gameObject()->SetActive(true);
   FadeGroup(CommingSoonPanel.get(), 1, 0.3f);
 }
+
+void UIManager::HideCommingSoonPanel() {
+  if (!CommingSoonPanel) return;
+  Tween::KillTweensOf(CommingSoonPanel.get());
+  CommingSoonPanel->alpha = 0;
+  CommingSoonPanel->gameObject()->SetActive(false);
+}
+
+// Album screen --------------------------------------------------------------------------------
+
+void UIManager::ShowGalley() {
+  if (AlbumScreen* album = AlbumScreen::Ins.get()) album->Show();
+  else engine::Log::Warning("UIManager: the scene has no album screen to open");
+}
+
+void UIManager::CloseGalley() { AlbumScreen::CloseAny(); }

@@ -1,9 +1,9 @@
 #pragma once
 // The one presenter of the game scene's panels, reached through Ins: the settings fan, the pen-skin
 // chooser, the two level-complete panels and the navigation panel after them, the pen-receive and
-// get-new-skin panels, the bonus gallery, the tap-to-start prompt, the undo tutorial's dimming
-// overlay and the coming-soon panel. It only shows, hides and animates them; what their buttons
-// do belongs to the buttons.
+// get-new-skin panels, the bonus gallery, the album screen, the tap-to-start prompt, the undo
+// tutorial's dimming overlay and the coming-soon panel. It only shows, hides and animates them;
+// what their buttons do belongs to the buttons.
 //
 // When created it also answers the game controller's and the tracing pen's calls for panels
 // (ControllerSeams, DrawOutLineSeams); a destroyed presenter answers nothing.
@@ -104,11 +104,13 @@ class UIManager : public engine::Component {
   void OffTapToStart();
   void ShowBlurRollBackTutorial();
   void CloseBlurRollBackTutorial();
-  void ShowGalley() {}
-  void CloseGalley() {}
+  // Open and close the scene's album screen, when it has one.
+  void ShowGalley();
+  void CloseGalley();
   void ShowGalleyBonusLevel();
   void CloseGalleyBonusLevel();
   void ShowCommingSoonPanel();
+  void HideCommingSoonPanel();
 
   // The complete panel's variant for a uniform draw in [0, 1]: variant 1 up to and with 0.5.
   static bool PicksVariant1(float draw) { return draw <= 0.5f; }

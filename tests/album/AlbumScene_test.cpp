@@ -24,6 +24,7 @@
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
 #include "ui/ButtonPenSkin.h"
+#include "ui/UIButton.h"
 #include "ui/UIManager.h"
 #include "../support/GameProcess.h"
 
@@ -117,7 +118,11 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   AlbumScreen* screen = AlbumScreen::Ins.get();
   ASSERT_NE(screen, nullptr);
   ASSERT_FALSE(screen->IsShowing());
-  h->Tap(At(screen->OpenButton.get()));
+  UIButton* open = nullptr;
+  for (UIButton* b : h->world().FindObjectsOfType<UIButton>(false))
+    if (b->IDButton == "Galley1" && b->gameObject()->activeInHierarchy()) open = b;
+  ASSERT_NE(open, nullptr);
+  h->Tap(At(open));
   h->StepSeconds(0.5f);
   ASSERT_TRUE(screen->IsShowing());
   Shot("album_page_1");

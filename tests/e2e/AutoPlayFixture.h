@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include "app/AutoPlayer.h"
@@ -17,8 +18,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
+#include "ui/UIButton.h"
 #include "../support/GameProcess.h"
 
 namespace autoplay_test {
@@ -70,6 +73,29 @@ class AutoPlay : public ::testing::Test {
   }
   // Closing the game: the record is stored on the way out.
   void Quit() { h->world().NotifyQuit(); }
+
+  // A save file of a player who has finished the first `levels` levels and is at the next one.
+  static void StoreFinished(int levels) {
+    game_test::ForgetGameProcess();
+    LocalData& record = Record();
+    record.IDLevelHadPlayed().resize(size_t(levels));
+    std::iota(record.IDLevelHadPlayed().begin(), record.IDLevelHadPlayed().end(), 0);
+    record.IDCurrentLevel() = levels;
+    DataStatusGame::Instance()->SaveLocalData();
+  }
+  static bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
+  // The shown button with this action.
+  UIButton* Button(const std::string& id) const {
+    for (UIButton* b : h->world().FindObjectsOfType<UIButton>(false))
+      if (b->IDButton == id && Shown(b->gameObject())) return b;
+    return nullptr;
+  }
+  // Where a UI object is on the screen, for the harness pointer.
+  static engine::Vec2 At(const engine::Component* c) {
+    auto* canvas = c->gameObject()->GetComponentInParent<engine::Canvas>();
+    engine::Vec3 p = canvas->ToPixels().MultiplyPoint(c->transform()->position());
+    return {p.x, p.y};
+  }
 
   GameManager* gm() const { return GameManager::Ins.get(); }
   LevelManager* level() const { return gm() ? gm()->IDCurrentLevel() : nullptr; }

@@ -35,8 +35,6 @@ std::vector<int32_t> LevelsUpTo(int32_t last) {
   return ids;
 }
 
-bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
-
 class CatalogueGrowth : public AutoPlay {
  protected:
   void TearDown() override {
@@ -76,12 +74,6 @@ class CatalogueGrowth : public AutoPlay {
     return grown_.string();
   }
 
-  engine::Vec2 At(const engine::Component* c) const {
-    auto* canvas = c->gameObject()->GetComponentInParent<engine::Canvas>();
-    engine::Vec3 p = canvas->ToPixels().MultiplyPoint(c->transform()->position());
-    return {p.x, p.y};
-  }
-
  private:
   fs::path grown_ = fs::temp_directory_path() / ("tracetint-grown-assets-" + std::to_string(::getpid()));
 };
@@ -98,7 +90,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   ASSERT_EQ(Stored().IDLevelHadPlayed(), finished);
 
   // The same catalogue again: no level is asked for, the level chrome stays hidden, and the album
-  // still opens, with a slot for every finished level.
+  // opens by itself, with a slot for every finished level.
   Launch();
   player.reset();
   ASSERT_TRUE(h->StepUntil([&] { return gm() && gm()->IsGameStart; }, 10)) << "the loading screen never went";
@@ -117,9 +109,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   EXPECT_FALSE(Shown(album->LeftBtn.get()));
   AlbumScreen* screen = AlbumScreen::Ins.get();
   ASSERT_NE(screen, nullptr);
-  h->Tap(At(screen->OpenButton.get()));
-  h->StepSeconds(0.5f);
-  EXPECT_TRUE(screen->IsShowing()) << "the album button does nothing";
+  EXPECT_TRUE(screen->IsShowing());
   EXPECT_EQ(album->PictureInGalleys.size(), size_t(n));
   Quit();
 

@@ -34,6 +34,7 @@ class ControllerScene : public GameSandbox {
     ControllerSeams& s = ControllerSeams::Get();
     s.ShowTapToStart = [this] { calls.push_back("ShowTapToStart"); };
     s.ShowCommingSoonPanel = [this] { calls.push_back("ShowCommingSoonPanel"); };
+    s.ShowGalley = [this] { calls.push_back("ShowGalley"); };
     s.CloseGalley = [this] { calls.push_back("CloseGalley"); };
     s.HideCompletePanel = [this] { calls.push_back("HideCompletePanel"); };
     s.SetAlbumLeftBtnActive = [this](bool on) { calls.push_back(on ? "ShowLeftBtn" : "HideLeftBtn"); };

@@ -45,6 +45,8 @@ TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
   const bool everyLevelDone = c.played.size() >= size_t(c.catalogue) && c.completeAll;
   EXPECT_EQ(Record().CompleteAllLevel(), everyLevelDone);
   EXPECT_EQ(Count("HideLeftBtn"), everyLevelDone ? 1 : 0) << "the album's left page button";
+  EXPECT_EQ(Count("ShowGalley"), everyLevelDone ? 1 : 0) << "the album opens at the end of the game";
+  EXPECT_EQ(Count("ShowCommingSoonPanel"), everyLevelDone ? 1 : 0);
   if (!c.spawned.empty()) {
     ASSERT_NE(game->IDCurrentLevel(), nullptr);
     EXPECT_EQ(game->IDCurrentLevel()->IDLevel, c.spawned.front());
@@ -180,8 +182,10 @@ TEST_F(ControllerScene, ChangeLevelsPastTheLastLevelFinishesTheGame) {
   Settle();
   EXPECT_TRUE(Stored().CompleteAllLevel());
   EXPECT_EQ(Count("ShowCommingSoonPanel"), 1);
+  EXPECT_EQ(Count("ShowGalley"), 1) << "the album opens";
   EXPECT_TRUE(device->PlayingClips().empty()) << "music and effects stop";
-  EXPECT_EQ(SpawnedIds(), (std::vector<int>{0})) << "nothing new is spawned";
+  EXPECT_TRUE(SpawnedIds().empty()) << "the finished level goes and nothing new is spawned";
+  EXPECT_EQ(game->IDCurrentLevel(), nullptr);
 }
 
 TEST_F(ControllerScene, ALevelSwitchDuringALoadLeavesOnlyTheNewestLevel) {

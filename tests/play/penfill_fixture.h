@@ -1,7 +1,8 @@
 #pragma once
 // The fill pen in a headless world: the game controller (never started) with filling allowed, a
 // bare reveal surface, the refused corner at (3, 8), the effects source with the colouring clip,
-// and a pen on a gravity-free dynamic body with a small circle collider, resting at the origin.
+// and a pen on a gravity-free dynamic body with a small frictionless circle collider, resting at the
+// origin.
 // The camera is orthographic, size 10, at the origin, so world points are screen points / 96.
 #include <gtest/gtest.h>
 
@@ -62,7 +63,9 @@ class PenFixture : public ::testing::Test {
     body = penObj->AddComponent<engine::Rigidbody2D>();
     body->SetGravityScale(0);
     body->SetFixedRotation(true);  // the tilt is the pen's own; contacts must not spin it
-    penObj->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
+    auto* collider = penObj->AddComponent<engine::CircleCollider2D>();
+    collider->SetRadius(0.25f);
+    collider->SetFriction(0);  // as the scene's pens: they slide along edges
     control = penObj->AddComponent<PenControl>();
     gm->PenFillColor = pen;
     h->Step();  // Start

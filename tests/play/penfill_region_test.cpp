@@ -31,13 +31,16 @@ TEST_F(FillPenRegion, TheRegionsEdgeChainStopsThePenAndContactSetsIsCollision) {
   EXPECT_NEAR(pen->position().x, 2 - 0.25f, 0.03f) << "the pen rests against the edge";
   EXPECT_NEAR(pen->position().y, 0, 0.03f);
 
-  // A pull stronger than 60 against the edge is cancelled outright: a new drag from the far left.
+  // A pull stronger than 60 against the edge is cut down to a slide along it, keeping its way: a
+  // new drag from the far left, a little upwards.
   Release();
   PressAt({-5, -6, 0});
-  MoveTo({1, -6, 0});
-  EXPECT_GT(PenControl::kSpeed * (control->TargetMove.x - pen->position().x), PenControl::kContactPullLimit);
-  EXPECT_EQ(body->velocity().x, 0);
-  EXPECT_EQ(body->velocity().y, 0);
+  MoveTo({1, -5.5f, 0});
+  const engine::Vec2 pull = (control->TargetMove - pen->position()).xy() * PenControl::kSpeed;
+  ASSERT_GT(pull.x, PenControl::kContactPullLimit);
+  ASSERT_TRUE(control->isCollision);
+  EXPECT_NEAR(body->velocity().x, PenControl::kContactSlideSpeed, 0.01f);
+  EXPECT_NEAR(body->velocity().y, PenControl::kContactSlideSpeed * pull.y / pull.x, 0.01f);
 
   // Back inside: the contact ends.
   Release();
@@ -46,6 +49,24 @@ TEST_F(FillPenRegion, TheRegionsEdgeChainStopsThePenAndContactSetsIsCollision) {
   MoveTo({-0.75f, -6, 0});
   ASSERT_TRUE(SettleAt(anchor + Vec3{-0.75f, 0, 0}));
   EXPECT_FALSE(control->isCollision);
+}
+
+TEST_F(FillPenRegion, AFingerRunningFastPastAnEdgeSlidesThePenAlongIt) {
+  auto* marker = h->world().CreateObject("ColliderStep");
+  marker->AddComponent<ColliderStep>();
+  marker->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, -2}});
+  pen->SetPosition({1.5f, -1.5f, 0});
+  control->ResetValue();
+  h->Step();
+
+  // The finger sweeps far out to the right and up in a third of a second, as a child's does: the
+  // pen meets the right edge long before its target and goes on up along it to the corner.
+  PressAt({0, -6, 0});
+  for (int i = 1; i <= 20; ++i) MoveTo({0.3f * float(i), -6 + 0.25f * float(i), 0});
+  h->StepSeconds(1);
+  EXPECT_TRUE(control->isCollision);
+  EXPECT_NEAR(pen->position().x, 2 - 0.25f, 0.05f) << "held by the edge";
+  EXPECT_NEAR(pen->position().y, 2 - 0.25f, 0.05f) << "slid along the edge into the corner";
 }
 
 TEST_F(FillPenRegion, TheFirstLevelsBakedEdgeChainHoldsThePenInsideItsRegion) {

@@ -136,7 +136,7 @@ TEST_P(UIButtonNext, GoesOnWithoutAnOffer) {
   EXPECT_TRUE(gm->ColorUnlockRewardAds.empty());
   EXPECT_FALSE(gm->IsLevelRetryFromGalley());
   h->Step();
-  EXPECT_EQ(bool(finished), c.allDone) << "the finished level is taken down unless nothing follows";
+  EXPECT_FALSE(finished) << "the finished level is taken down, also when nothing follows";
 }
 
 INSTANTIATE_TEST_SUITE_P(

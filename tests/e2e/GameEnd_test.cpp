@@ -1,0 +1,107 @@
+// The end of the game as a child meets it: the last level finished through the pointer and "Next"
+// tapped, the album opens over the coming-soon panel with no level left behind it; a picture of
+// the album replays its level; closing the album leaves the coming-soon card, with the album
+// button over it; and every later launch opens the album the same way, never an empty level.
+#include "AutoPlayFixture.h"
+#include "album/AlbumScreen.h"
+#include "album/SaveImageLevelManager.h"
+#include "bonus/LevelBonusBtn.h"
+#include "engine/assets/AssetLoader.h"
+#include "ui/UIManager.h"
+
+namespace autoplay_test {
+namespace {
+
+class GameEnd : public AutoPlay {
+ protected:
+  AlbumScreen* Album() const { return AlbumScreen::Ins.get(); }
+  bool ComingSoonShown() const {
+    UIManager* ui = UIManager::Ins.get();
+    return ui && ui->CommingSoonPanel && Shown(ui->CommingSoonPanel->gameObject()) && ui->CommingSoonPanel->alpha > 0.99f;
+  }
+  void ExpectTheEndOnScreen(const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(level(), nullptr) << "no level waits under the panels";
+    ASSERT_NE(Album(), nullptr);
+    EXPECT_TRUE(Album()->IsShowing());
+    EXPECT_TRUE(ComingSoonShown());
+    EXPECT_FALSE(Shown(gm()->PenDrawOutline.gameObject()));
+    EXPECT_FALSE(Shown(gm()->DoneBtn.gameObject()));
+    SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->PictureInGalleys.size(), size_t(kLevels)) << "a slot for every finished level";
+  }
+
+  static constexpr int kLevels = 12;
+};
+
+TEST_F(GameEnd, TheLastLevelEndsInTheAlbumWhichReplaysAndEveryLaunchOpensItAgain) {
+  StoreFinished(kLevels - 1);
+  Launch({.levels = 1, .seed = 5, .albumChance = 0, .bonusChance = 0});
+  ASSERT_EQ(LevelCount(), kLevels);
+  ASSERT_TRUE(h->StepUntil([&] { return level() != nullptr; }, 20));
+  ASSERT_EQ(level()->IDLevel, kLevels - 1);
+  ASSERT_TRUE(PlayUntilDone(600)) << Where();
+  h->StepSeconds(0.5f);
+  ExpectTheEndOnScreen("after \"Next\" on the last level");
+  EXPECT_TRUE(Stored().CompleteAllLevel()) << "the end of the game is stored at once";
+  game_test::Shot(*h, "game_end_album");
+
+  // The album's close button leaves the coming-soon card; the album button opens the album again.
+  player.reset();
+  UIButton* close = Button("CloseGalley1");
+  ASSERT_NE(close, nullptr);
+  h->Tap(At(close));
+  h->StepSeconds(0.5f);
+  EXPECT_FALSE(Album()->IsShowing());
+  EXPECT_TRUE(ComingSoonShown());
+  game_test::Shot(*h, "game_end_coming_soon");
+  UIButton* reopen = Button("Galley1");
+  ASSERT_NE(reopen, nullptr) << "no way back to the album";
+  h->Tap(At(reopen));
+  h->StepSeconds(0.5f);
+  EXPECT_TRUE(Album()->IsShowing()) << "the album button is covered";
+
+  // A bonus picture opened from the end of the game shows, and leaving it comes back to the end.
+  h->Tap(At(Button("CloseGalley1")));
+  h->StepSeconds(0.3f);
+  UIButton* gallery = Button("GalleyBonus");
+  ASSERT_NE(gallery, nullptr);
+  h->Tap(At(gallery));
+  h->StepSeconds(0.8f);
+  auto buttons = h->world().FindObjectsOfType<LevelBonusBtn>(false);
+  ASSERT_FALSE(buttons.empty());
+  h->Tap(At(buttons.front()));
+  ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] { return gm()->IdCurrentLevelBonus() != nullptr; }));
+  h->StepSeconds(1.0f);
+  EXPECT_FALSE(Shown(UIManager::Ins->CommingSoonPanel->gameObject())) << "the picture is hidden";
+  EXPECT_FALSE(Album()->IsShowing());
+  UIButton* back = Button("BackGalleyBonusLevel");
+  ASSERT_NE(back, nullptr);
+  h->Tap(At(back));
+  h->StepSeconds(0.5f);
+  ExpectTheEndOnScreen("after a bonus picture");
+
+  // A picture of the first page replays its level, with the coming-soon panel gone.
+  SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
+  h->Tap(At(album->PictureInGalleys[2].get()));
+  ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] { return level() && Shown(gm()->PenDrawOutline.gameObject()); }))
+      << "no replay started";
+  EXPECT_EQ(level()->IDLevel, 2);
+  EXPECT_TRUE(gm()->isLevelRetryFromGalley);
+  EXPECT_FALSE(Album()->IsShowing());
+  EXPECT_FALSE(Shown(UIManager::Ins->CommingSoonPanel->gameObject()));
+  h->StepSeconds(1);
+  game_test::Shot(*h, "game_end_replay");
+  Quit();
+
+  Launch();
+  player.reset();
+  ASSERT_TRUE(h->StepUntil([&] { return gm() && gm()->IsGameStart; }, 10)) << "the loading screen never went";
+  h->StepSeconds(1.0f);
+  ExpectTheEndOnScreen("after a relaunch");
+  EXPECT_EQ(h->world().GetSystem<engine::AssetLoader>().pending(), 0u) << "a level template was asked for";
+}
+
+}  // namespace
+}  // namespace autoplay_test
