@@ -170,6 +170,14 @@ void DrawOutLine::Update() {
   }
 }
 
+// After the frame's tweens: a start marker shown before a zoom stays on its outline's start while
+// the picture moves.
+void DrawOutLine::LateUpdate() {
+  GameManager* gm = Game();
+  engine::Transform* marker = gm ? gm->StartDrawLine.get() : nullptr;
+  if (marker && LevelZooming(LevelManagers.get()) && marker->gameObject()->activeSelf()) marker->SetPosition(PathPos(0));
+}
+
 bool DrawOutLine::InRestrictedArea(Vec3 world, bool& inFirst, bool& inSecond) const {
   GameManager* gm = Game();
   inFirst = inSecond = false;
@@ -291,6 +299,8 @@ void DrawOutLine::FinishPath() {
   Order = 0;
   lm->Path.push_back(path.front());
   path.erase(path.begin());
+  // The step goes on only when the finger lifts, but the child sees at once where to go next.
+  if (lm->CountOutLine > 0) ShowStartPoint();
 }
 
 void DrawOutLine::OnRelease() {
@@ -419,7 +429,9 @@ void DrawOutLine::ShowStartPoint() {
   engine::Transform* marker = gm ? gm->StartDrawLine.get() : nullptr;
   if (!marker) return;
   marker->SetPosition(PathPos(0));
-  if (engine::Image* img = ImageOf(gm->StartDrawLine)) img->color = {1, 1, 1, 0};
+  // A marker already showing (put up when the last outline ended) swells again without fading.
+  if (engine::Image* img = ImageOf(gm->StartDrawLine); img && !marker->gameObject()->activeSelf())
+    img->color = {1, 1, 1, 0};
   marker->gameObject()->SetActive(true);
   Pulse(marker, 1);
 }

@@ -48,6 +48,7 @@ class DrawOutLine : public engine::Component {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
 
   // Prepares the next outline: its guide, the markers, the pen's tilt, T, and the zoom to it.

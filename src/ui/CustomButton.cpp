@@ -41,6 +41,10 @@ void CustomButton::Awake() {
   if (style_.registration == PressStyle::Registration::AtCreation) InitEvent();
 }
 
+void CustomButton::OnEnable() {
+  if (scaleLoop) ScaleBtnLoop();
+}
+
 void CustomButton::Start() {
   RecordRestScale();
   if (scaleLoop) ScaleBtnLoop();  // from 1.2 times, whatever the class's press factor

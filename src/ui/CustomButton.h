@@ -104,6 +104,9 @@ class CustomButton : public engine::Component {
   const PressStyle& style() const { return style_; }
 
   void Awake() override;
+  // A pulsing button pulses whenever it is shown: a tween killed while it was hidden (a level
+  // switch kills them all) would leave it still.
+  void OnEnable() override;
   void Start() override;
   void Fields(engine::FieldVisitor& v) override { PatternFields(v); }
 

@@ -21,7 +21,7 @@ const PressStyle kStyle{
     .registration = PressStyle::Registration::AtCreation,
     .down = {Step::PressTween, Step::Listeners},
     .up = {Step::ReleaseTween, Step::Listeners},
-    .click = {Step::Observer, Step::Listeners, Step::Action},
+    .click = {Step::Observer, Step::Listeners, Step::Action, Step::RecycleDots},
 };
 
 template <class T>
@@ -81,9 +81,15 @@ void DoneButtonGalleyBonus::Done() {
     return;
   }
   gameObject()->SetActive(false);
-  engine::Transform* root = bonus->transform();
-  TweenManager::TweenMoveTime(root, bonus->DefaultPos, kFinishSeconds, false).SetEase(engine::Ease::OutQuad);
-  TweenManager::TweenScale(root, kFinishedScale, kFinishSeconds).SetEase(engine::Ease::OutQuad);
+  gm->PlayEffectComplete();
+  // The picture is seen whole and cheered first; it steps back once the pen has gone.
+  engine::Ref<engine::Transform> root(bonus->transform());
+  const engine::Vec3 rest = bonus->DefaultPos;
+  engine::Tween::Delay(kPenDropSeconds, [root, rest] {
+    if (!root) return;
+    TweenManager::TweenMoveTime(root.get(), rest, kFinishSeconds, false).SetEase(engine::Ease::OutQuad);
+    TweenManager::TweenScale(root.get(), kFinishedScale, kFinishSeconds).SetEase(engine::Ease::OutQuad);
+  }, false, bonus->life());
 }
 
 void DoneButtonGalleyBonus::Fields(engine::FieldVisitor& v) {

@@ -42,6 +42,7 @@ UIButton::UIButton() : CustomButton(kStyle) {}
 
 void UIButton::OnEnable() {
   if (IDButton == "GetSkin") ScaleBtnLoop();
+  else CustomButton::OnEnable();
 }
 
 void UIButton::Callback_OnPointerClick(const PointerEventData& data) {
@@ -217,17 +218,22 @@ void UIButton::OfferSkin(int32_t id) {
   (id == kGiftLevel ? data.IDPenSkinHasUnlock() : data.IDPenSkinWaitUnlock()).push_back(skin);
 
   if (other) other->gameObject()->SetActive(false);
-  if (shown) {
-    shown->gameObject()->SetActive(true);
-    engine::Ref<UIManager> uiRef(ui);
-    TweenManager::TweenChangeAlphaGroup(shown, 1, 0.2f).OnComplete([uiRef, art, id] {
-      UIManager* u = uiRef.get();
-      if (!u) return;
-      if (art == 2 && id != kGiftLevel && u->LoseItBtn) u->LoseItBtn->gameObject()->SetActive(false);
-      if (u->PanelGetNewSkin) u->PanelGetNewSkin->SetActive(true);
-    });
-  }
   data.IDLevelHadUnlockSkin().push_back(id);
+  if (!shown) return;
+  // The new pen comes on its own, once the complete panel has gone, not stacked on it.
+  engine::Ref<UIManager> uiRef(ui);
+  engine::Ref<engine::CanvasGroup> shownRef(shown);
+  ui->PutAwayCompletePanel([uiRef, shownRef, art, id] {
+    UIManager* u = uiRef.get();
+    if (!u || !shownRef) return;
+    shownRef->gameObject()->SetActive(true);
+    TweenManager::TweenChangeAlphaGroup(shownRef.get(), 1, 0.2f).OnComplete([uiRef, art, id] {
+      UIManager* panels = uiRef.get();
+      if (!panels) return;
+      if (art == 2 && id != kGiftLevel && panels->LoseItBtn) panels->LoseItBtn->gameObject()->SetActive(false);
+      if (panels->PanelGetNewSkin) panels->PanelGetNewSkin->SetActive(true);
+    });
+  });
 }
 
 void UIButton::Replay() {

@@ -228,13 +228,23 @@ void UIManager::ShowPanelNavigation(Object* panel) {
   std::vector<engine::Ref<UIButton>> buttons;
   for (UIButton* b : panel->GetComponentsInChildren<UIButton>(true))
     if (b->gameObject()->activeSelf()) buttons.emplace_back(b);
-  for (auto& b : buttons) b->transform()->SetLocalScale(Vec3{});
   panel->SetActive(true);
+  // After the activation: a pulsing button starts its pulse when shown, and waits for its pop-in.
+  for (auto& b : buttons) {
+    TweenManager::KillTween(b->currentTweener);
+    b->transform()->SetLocalScale(Vec3{});
+  }
   // A pop-in still waiting from an earlier showing would bring the buttons in too early.
   navigationPopIn_.Kill();
   navigationPopIn_ = Tween::Delay(kPopInDelay, [buttons] {
     for (auto& b : buttons)
-      if (b) Tween::LocalScale(b->transform(), Vec3::One(), kPopInSeconds).SetEase(Ease::OutBack).SetUnscaledTime();
+      if (b)
+        Tween::LocalScale(b->transform(), Vec3::One(), kPopInSeconds)
+            .SetEase(Ease::OutBack)
+            .SetUnscaledTime()
+            .OnComplete([b] {
+              if (b && b->ScaleLoop()) b->ScaleBtnLoop();
+            });
   }, true, life());
 }
 
@@ -441,6 +451,15 @@ void UIManager::HideCompletePanelV2() {
     engine::Ref<engine::CanvasGroup> g(PanelReciveNewPenV2);
     TweenManager::TweenChangeAlphaGroup(g.get(), 0, kHideFade).OnComplete([g] { DestroyPenReceive(g.get()); });
   }
+}
+
+void UIManager::PutAwayCompletePanel(std::function<void()> then) {
+  if (PanelComplete) FadeGroup(PanelComplete->GetComponent<engine::CanvasGroup>(), 0, kPutAwaySeconds);
+  FadeGroup(PanelCompleteV2.get(), 0, kPutAwaySeconds);
+  if (engine::Image* frame = _currentFrame.get()) TweenManager::TweenChangeAlphaImage(frame, 0, kPutAwaySeconds);
+  if (LevelManager* level = Game() ? Game()->IDCurrentLevel() : nullptr)
+    TweenManager::TweenScale(level->transform(), 0, kPutAwaySeconds).SetEase(Ease::InBack);
+  Tween::Delay(kPutAwaySeconds, std::move(then), false, life());
 }
 
 // Prompts and overlays ------------------------------------------------------------------------

@@ -100,6 +100,11 @@ class UIManager : public engine::Component {
   void HideCompletePanel();
   void HideCompletePanelV1();
   void HideCompletePanelV2();
+  // Clears the screen for what follows the complete panel (the pen-skin offer): the panel and its
+  // frame fade out and the finished picture shrinks away, then `then` runs. The in-game controls
+  // stay hidden; HideCompletePanel brings them back.
+  void PutAwayCompletePanel(std::function<void()> then);
+  static constexpr float kPutAwaySeconds = 0.2f;
   void ShowTapToStart();
   void OffTapToStart();
   void ShowBlurRollBackTutorial();

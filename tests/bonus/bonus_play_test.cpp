@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
+#include "play/Dot.h"
 
 namespace bonus_test {
 namespace {
@@ -106,8 +109,9 @@ TEST_F(BonusPlay, DoneButtonWaitsUntilAtMostAQuarterIsHidden) {
 }
 
 // Picture 1 coloured from start to end with no level ever completed: every region adds one entry
-// to the record, colours one thumbnail piece and counts one full-screen placement; after the last
-// the picture shrinks to 0.75 at its rest position and stays.
+// to the record, colours one thumbnail piece and counts one full-screen placement; the last is
+// cheered with the fireworks and the level-complete sound, its paint dots go as a level's do, and
+// once the pen is away the picture shrinks to 0.75 at its rest position and stays.
 TEST_F(BonusPlay, EachRegionIsRecordedAndCountedAndTheLastZoomsThePictureOut) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_TRUE(Record().IDLevelHadPlayed().empty());
@@ -133,9 +137,27 @@ TEST_F(BonusPlay, EachRegionIsRecordedAndCountedAndTheLastZoomsThePictureOut) {
     if (k + 1 < regions) {
       EXPECT_EQ(bonus->CurrentStep, int(k + 2));
       ASSERT_NO_FATAL_FAILURE(WaitReady());
+      if (k + 2 == regions) {
+        // The child rubs the last region with the pen: paint dots under it.
+        h->PressWorld(gm->PenFillColor->position());
+        for (int i = 0; i < 10; ++i) {
+          h->MoveToWorld(gm->PenFillColor->position() + Vec3{0.05f * float(i), 0, 0});
+          h->Step();
+        }
+        h->Release();
+        h->Step();
+        ASSERT_FALSE(h->world().FindObjectsOfType<Dot>(false).empty()) << "no paint dots to clear";
+      }
+    } else {
+      EXPECT_TRUE(gm->Firework1->isPlaying() && gm->Firework2->isPlaying()) << "no fireworks";
+      EXPECT_EQ(device->Find(engine::NullAudioDevice::Kind::Play, "level_complete").size(), 1u) << "no cheer";
+      EXPECT_GT(bonus->transform()->localScale().x, DoneButtonGalleyBonus::kFinishedScale + 0.1f)
+          << "the picture is seen whole while it is cheered";
     }
   }
-  h->StepSeconds(0.6f);
+  h->StepSeconds(0.3f);
+  EXPECT_TRUE(h->world().FindObjectsOfType<Dot>(false).empty()) << "the paint dots stay on the picture";
+  h->StepSeconds(DoneButtonGalleyBonus::kPenDropSeconds + DoneButtonGalleyBonus::kFinishSeconds);
   EXPECT_NEAR(bonus->transform()->localScale().x, DoneButtonGalleyBonus::kFinishedScale, 1e-4f);
   const Vec3 p = bonus->transform()->position();
   EXPECT_NEAR(p.x, rest.x, 1e-3f);

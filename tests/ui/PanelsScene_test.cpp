@@ -4,6 +4,7 @@
 // way. Screenshots go to <build>/panels_*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "play/DrawOutLineSeams.h"
 #include "play/LevelManager.h"
 #include "play/PenReceive.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/ButtonPenSkin.h"
 #include "ui/UIButton.h"
 #include "ui/DoneButton.h"
@@ -114,6 +116,31 @@ class PanelsScene : public ::testing::Test {
     }
     h->StepSeconds(0.6f);
     ASSERT_TRUE(level->CompleteLevel);
+  }
+  // Swings between rest size and 1.2 times over the next second.
+  bool Pulsing(engine::Transform* t) {
+    float lo = 10, hi = 0;
+    for (int i = 0; i < 60; ++i) {
+      h->Step();
+      lo = std::min(lo, t->localScale().x);
+      hi = std::max(hi, t->localScale().x);
+    }
+    return lo < 1.03f && lo > 0.97f && hi > 1.17f && hi < 1.23f;
+  }
+  // The tutorial hand as it shows now; null when hidden.
+  static engine::Transform* Hand() {
+    auto* hand = VXO::Tutorial::TutorialManager::Existing();
+    engine::RectTransform* t = hand ? hand->pointerTrans.get() : nullptr;
+    return t && t->gameObject()->activeInHierarchy() ? t : nullptr;
+  }
+  // The hand comes to the object after three quiet seconds, not before.
+  void ExpectHandAfterThreeQuietSeconds(const engine::Object* o) {
+    h->StepSeconds(2.5f);
+    EXPECT_EQ(Hand(), nullptr) << "the hand came early";
+    h->StepSeconds(0.8f);
+    engine::Transform* hand = Hand();
+    ASSERT_NE(hand, nullptr) << "no hand at " << o->name();
+    EXPECT_LT((hand->position() - o->transform()->position()).xy().Length(), 0.01f);
   }
   UIButton* NavigationButton(const char* id) const {
     for (UIButton* b : ui->NavigationPanel->GetComponentsInChildren<UIButton>())
@@ -230,7 +257,7 @@ TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
   for (UIButton* b : ui->NavigationPanel->GetComponentsInChildren<UIButton>())
     if (b->IDButton == "Next") next = b->gameObject();
   ASSERT_TRUE(next);
-  EXPECT_EQ(next->transform()->localScale(), engine::Vec3::One());
+  EXPECT_TRUE(Pulsing(next->transform())) << "\"Next\" is in and pulses";
   Tap(next);
   ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
   EXPECT_FALSE(ui->NavigationPanel->activeSelf());
@@ -240,6 +267,32 @@ TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
   EXPECT_EQ(ui->NameLevel->text, "Level 2");
   for (auto& g : ui->HideUI) EXPECT_FLOAT_EQ(g->alpha, 1) << g->name() << " is back";
   Shot("level_1");
+}
+
+// What the child waits on calls them: the done button and "Next" pulse, and after three seconds
+// without a touch the hand taps on them; tapping them puts the hand away.
+TEST_F(PanelsScene, TheDoneButtonAndNextPulseAndTheHandPointsAtThemAfterThreeQuietSeconds) {
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  const int32_t fills = level->TotalStep - level->NumberOfOutLine;
+  for (int k = 1; k <= fills; ++k) {
+    SCOPED_TRACE("fill step " + std::to_string(k));
+    h->StepSeconds(0.6f);
+    engine::Object* done = gm->DoneBtn.gameObject();
+    gm->HidePanelChooseColor();
+    done->SetActive(true);  // as the level shows it once the region is rubbed far enough
+    ASSERT_NO_FATAL_FAILURE(ExpectHandAfterThreeQuietSeconds(done));
+    EXPECT_TRUE(Pulsing(done->transform()));
+    Tap(done);
+    EXPECT_EQ(Hand(), nullptr) << "the hand stays after the tap";
+  }
+  ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 2)) << "no navigation panel";
+  engine::Object* next = NavigationButton("Next")->gameObject();
+  ASSERT_NO_FATAL_FAILURE(ExpectHandAfterThreeQuietSeconds(next));
+  EXPECT_TRUE(Pulsing(next->transform()));
+  Shot("next_hand");
+  Tap(next);
+  EXPECT_EQ(Hand(), nullptr);
+  ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
 }
 
 TEST_F(PanelsScene, BothCompletePanelsShowThePictureAndBringTheButtonsIn) {
@@ -254,7 +307,8 @@ TEST_F(PanelsScene, BothCompletePanelsShowThePictureAndBringTheButtonsIn) {
     h->StepSeconds(1.0f);
     const float scale = level->transform()->localScale().x;
     EXPECT_NEAR(scale, variant == 1 ? 0.8f : 0.4f, 1e-3f);
-    EXPECT_EQ(NavigationButton("Next")->transform()->localScale(), engine::Vec3::One());
+    EXPECT_TRUE(Pulsing(NavigationButton("Next")->transform()));
+    EXPECT_EQ(NavigationButton("Replay")->transform()->localScale(), engine::Vec3::One());
     Shot(variant == 1 ? "complete_v1" : "complete_v2");
     ui->ClosePanel(ui->NavigationPanel.get());
     ui->HideCompletePanel();
@@ -355,10 +409,15 @@ TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
   h->StepSeconds(1.0f);
   Tap(NavigationButton("Next")->gameObject());
   EXPECT_FALSE(ui->NavigationPanel->activeSelf());
+  EXPECT_FALSE(ui->PanelReciveNewPen->gameObject()->activeSelf() || ui->PanelReciveNewPenV2->gameObject()->activeSelf())
+      << "the new pen is stacked on the complete panel";
   ASSERT_FALSE(Record().IDPenSkinHasUnlock().empty());
   const int32_t gift = Record().IDPenSkinHasUnlock().back();
   EXPECT_EQ(Record().IDLevelHadUnlockSkin(), (std::vector<int32_t>{4}));
   ASSERT_TRUE(h->StepUntil([&] { return ui->PanelGetNewSkin->activeSelf(); }, 1));
+  EXPECT_FLOAT_EQ(ui->PanelComplete->GetComponent<engine::CanvasGroup>()->alpha, 0) << "one after the other";
+  EXPECT_FLOAT_EQ(ui->PanelCompleteV2->alpha, 0);
+  EXPECT_FLOAT_EQ(level->transform()->localScale().x, 0) << "the finished picture has gone";
   h->StepSeconds(0.5f);
   Shot("skin_offer");
 
@@ -370,6 +429,44 @@ TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
   EXPECT_TRUE(gm->PenDrawOutline.gameObject()->activeSelf());
   for (size_t s = 0; s < gm->SkinPenOutline.size(); ++s)
     EXPECT_EQ(gm->SkinPenOutline[s].gameObject()->activeSelf(), s == size_t(gift)) << "skin " << s << "'s pen";
+}
+
+// The second level (two outlines), opened with the level jump tool.
+class PanelsSceneSecondLevel : public PanelsScene {
+ protected:
+  void SetUp() override {
+    GameManager::JumpLevelOnStart = "2";
+    PanelsScene::SetUp();
+    ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
+    level = gm->IDCurrentLevel();
+  }
+};
+
+// The step waits for the finger to lift before the next outline, but its start marker shows at
+// once, and stays on that outline's start while the picture zooms to it.
+TEST_F(PanelsSceneSecondLevel, WhenAnOutlineEndsUnderTheFingerTheNextStartMarkerShowsAtOnce) {
+  DrawOutLine* draw = level->DrawOutline.get();
+  ASSERT_TRUE(draw && level->NumberOfOutLine >= 2);
+  ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
+  engine::Transform* marker = gm->StartDrawLine.get();
+  auto* image = marker->gameObject()->GetComponent<engine::Image>();
+  h->PressWorld(marker->position());
+  ASSERT_TRUE(h->StepUntil([&] { return level->CurrentStep == 2; }, 40));
+  h->Step();
+  EXPECT_TRUE(marker->gameObject()->activeSelf()) << "the next start is not shown while the finger is down";
+  EXPECT_LT((marker->position() - draw->path.front()->GetPos(0)).xy().Length(), 1e-3f);
+  h->StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(image->color.a, 1);
+  EXPECT_EQ(level->CurrentStep, 2) << "the step still waits for the release";
+  h->Release();
+  ASSERT_TRUE(h->StepUntil([&] { return level->IsZoomAndMoveLevel(); }, 1));
+  h->StepSeconds(0.25f);
+  EXPECT_LT((marker->position() - draw->path.front()->GetPos(0)).xy().Length(), 1e-3f) << "left behind by the zoom";
+  ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 2));
+  h->StepSeconds(0.7f);
+  EXPECT_TRUE(marker->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(image->color.a, 1);
+  EXPECT_LT((marker->position() - draw->path.front()->GetPos(0)).xy().Length(), 1e-3f);
 }
 
 TEST_F(PanelsScene, UndoWithNothingDoneOnlySaysSoAndMidOutlineRestartsTheOutline) {

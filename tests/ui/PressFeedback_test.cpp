@@ -68,7 +68,7 @@ class PressFeedback : public ButtonFixture {
       {"ButtonLevelImageGalley", Registration::AtCreation, 0.5f, 0.9f, false,
        {"sound:click", "down", "up", "observer", "onclick", "action"}},
       {"DoneButtonGalleyBonus", Registration::AtCreation, 0.5f, 1.2f, false,
-       {"down", "up", "observer", "onclick", "action"}},
+       {"down", "up", "observer", "onclick", "action", "dots"}},
   };
 };
 

@@ -67,6 +67,11 @@ TEST_F(UIButtonActions, NextOnTheFifthLevelGivesTheFirstSkin) {
   EXPECT_EQ(Record().IDLevelHadUnlockSkin(), (std::vector<int32_t>{4}));
   EXPECT_EQ(gm->Level(), 4) << "the level waits for the child's answer";
   EXPECT_FALSE(ui->PanelGetNewSkin->activeSelf());
+  EXPECT_FALSE(ui->PanelReciveNewPen->gameObject()->activeSelf()) << "the new pen waits for the complete panel to go";
+  h->StepSeconds(UIManager::kPutAwaySeconds + 0.02f);
+  EXPECT_FLOAT_EQ(ui->PanelComplete->GetComponent<engine::CanvasGroup>()->alpha, 0) << "the complete panel has gone";
+  EXPECT_FLOAT_EQ(level->transform()->localScale().x, 0) << "and the finished picture with it";
+  EXPECT_TRUE(ui->PanelReciveNewPen->gameObject()->activeSelf());
   h->StepSeconds(0.25f);
   EXPECT_TRUE(ui->PanelGetNewSkin->activeSelf()) << "the take-or-decline panel follows the pen's fade-in";
 
@@ -84,7 +89,7 @@ TEST_F(UIButtonActions, NextOnTheTenthLevelOffersASkinThatWaitsUntilTaken) {
   FinishedLevel(9);
   next->InvokeClickManual();
   EXPECT_EQ(Record().IDPenSkinWaitUnlock(), (std::vector<int32_t>{1}));
-  h->StepSeconds(0.25f);
+  h->StepSeconds(UIManager::kPutAwaySeconds + 0.25f);
   ASSERT_TRUE(ui->PanelGetNewSkin->activeSelf());
 
   getSkin->InvokeClickManual();
@@ -101,7 +106,7 @@ TEST_F(UIButtonActions, NextOnTheTenthLevelOffersASkinThatWaitsUntilTaken) {
 TEST_F(UIButtonActions, LoseitGoesOnAndLeavesTheSkinWaiting) {
   FinishedLevel(9);
   next->InvokeClickManual();
-  h->StepSeconds(0.25f);
+  h->StepSeconds(UIManager::kPutAwaySeconds + 0.25f);
   loseIt->InvokeClickManual();
   EXPECT_EQ(gm->Level(), 10);
   EXPECT_EQ(Record().IDPenSkinWaitUnlock(), (std::vector<int32_t>{1}));
