@@ -390,16 +390,19 @@ TEST_F(PanelsScene, EachSkinHasItsChooserButtonAndIsOfferedAfterItsOwnFifthLevel
   }
 }
 
-// The fifth level, opened with the level jump tool (which marks the four before it played).
-class PanelsSceneFifthLevel : public PanelsScene {
+// Level n (1-based), opened with the level jump tool (which marks the ones before it played).
+template <int n>
+class PanelsSceneAtLevel : public PanelsScene {
  protected:
   void SetUp() override {
-    GameManager::JumpLevelOnStart = "5";
+    GameManager::JumpLevelOnStart = std::to_string(n);
     PanelsScene::SetUp();
-    ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 4; }));
+    ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == n - 1; }));
     level = gm->IDCurrentLevel();
   }
 };
+using PanelsSceneFifthLevel = PanelsSceneAtLevel<5>;
+using PanelsSceneSecondLevel = PanelsSceneAtLevel<2>;  // two outlines
 
 TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
   ASSERT_FALSE(gm->PenSkinCanReceive.empty());
@@ -430,17 +433,6 @@ TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
   for (size_t s = 0; s < gm->SkinPenOutline.size(); ++s)
     EXPECT_EQ(gm->SkinPenOutline[s].gameObject()->activeSelf(), s == size_t(gift)) << "skin " << s << "'s pen";
 }
-
-// The second level (two outlines), opened with the level jump tool.
-class PanelsSceneSecondLevel : public PanelsScene {
- protected:
-  void SetUp() override {
-    GameManager::JumpLevelOnStart = "2";
-    PanelsScene::SetUp();
-    ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
-    level = gm->IDCurrentLevel();
-  }
-};
 
 // The step waits for the finger to lift before the next outline, but its start marker shows at
 // once, and stays on that outline's start while the picture zooms to it.
