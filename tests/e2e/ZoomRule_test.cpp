@@ -8,6 +8,7 @@
 #include "Playability.h"
 #include "PlayScene.h"
 #include "ZoomFit.h"
+#include "engine/input/Input.h"
 #include "play/LevelManager.h"
 
 namespace autoplay_test {
@@ -31,10 +32,13 @@ TEST_F(AutoPlay, EveryOutlineZoomKeepsTheWholePictureOnScreenClearOfTheButtons) 
     Launch({.levels = 1, .seed = 1, .albumChance = 0, .bonusChance = 0});
     std::set<int> seen;
     // Each outline once its focus move is over: the start marker shows until the outline is done.
+    // It also shows while the finger that finished the outline before is still down, and the
+    // move to the next outline begins only when that finger lifts.
     h->StepUntil(
         [&] {
           LevelManager* lm = level();
           if (!lm || lm->IDLevel != src.id || !gm()->_isDrawOutline || lm->IsZoomAndMoveLevel()) return false;
+          if (engine::Input::GetMouseButton(0)) return false;
           const int step = lm->CurrentStep;
           if (step > lm->NumberOfOutLine1() || seen.count(step) || !gm()->StartDrawLine ||
               !gm()->StartDrawLine->gameObject()->activeInHierarchy())
