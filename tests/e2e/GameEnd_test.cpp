@@ -29,18 +29,18 @@ class GameEnd : public AutoPlay {
     EXPECT_FALSE(Shown(gm()->DoneBtn.gameObject()));
     SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
     ASSERT_NE(album, nullptr);
-    EXPECT_EQ(album->PictureInGalleys.size(), size_t(kLevels)) << "a slot for every finished level";
+    EXPECT_EQ(album->PictureInGalleys.size(), size_t(LevelCount())) << "a slot for every finished level";
   }
-
-  static constexpr int kLevels = 12;
 };
 
 TEST_F(GameEnd, TheLastLevelEndsInTheAlbumWhichReplaysAndEveryLaunchOpensItAgain) {
-  StoreFinished(kLevels - 1);
+  game_test::ForgetGameProcess();
+  const int levels = LevelCount();
+  ASSERT_GE(levels, 3);
+  StoreFinished(levels - 1);
   Launch({.levels = 1, .seed = 5, .albumChance = 0, .bonusChance = 0});
-  ASSERT_EQ(LevelCount(), kLevels);
   ASSERT_TRUE(h->StepUntil([&] { return level() != nullptr; }, 20));
-  ASSERT_EQ(level()->IDLevel, kLevels - 1);
+  ASSERT_EQ(level()->IDLevel, levels - 1);
   ASSERT_TRUE(PlayUntilDone(600)) << Where();
   h->StepSeconds(0.5f);
   ExpectTheEndOnScreen("after \"Next\" on the last level");
