@@ -11,7 +11,6 @@ namespace {
 TEST_F(AutoPlay, ALevelThatAddsAnAlbumPageShowsTheNextPageArrow) {
   StoreFinished(4);
   Launch({.levels = 1, .seed = 2, .albumChance = 0, .bonusChance = 0});
-  h->world().GetSystem<engine::RenderSystem>();  // drawn, so the finished picture is captured
   ASSERT_TRUE(h->StepUntil([&] { return level() != nullptr; }, 20));
   ASSERT_EQ(level()->IDLevel, 4);
   SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
@@ -19,7 +18,10 @@ TEST_F(AutoPlay, ALevelThatAddsAnAlbumPageShowsTheNextPageArrow) {
   ASSERT_EQ(album->PageGalleys.size(), 1u);
   ASSERT_FALSE(Shown(album->RightBtn.get()));
 
-  ASSERT_TRUE(PlayUntilDone(900)) << Where();
+  // Drawn from its completion on, so the finished picture is captured.
+  ASSERT_TRUE(h->StepUntil([&] { return level() && level()->CompleteLevel; }, 900)) << Where();
+  h->world().GetSystem<engine::RenderSystem>();
+  ASSERT_TRUE(PlayUntilDone(120)) << Where();
   player.reset();
   ASSERT_EQ(album->PageGalleys.size(), 2u) << "the fifth picture opened a page";
   UIButton* open = Button("Galley1");
