@@ -154,6 +154,18 @@ void LevelBonusBtn::SpawnLevelBonus(engine::AssetReference& level) {
   });
 }
 
+// Only the picture on screen keeps its template, as with the levels: the gallery's buttons would
+// otherwise hold every picture once opened, and the next FreeRam could never unload them.
+void LevelBonusBtn::ReleaseOtherPictures(const engine::Template& kept) {
+  GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
+  if (!gallery) return;
+  for (const engine::Ref<LevelBonusBtn>& button : gallery->LevelBonusBtns()) {
+    if (!button) continue;
+    const engine::AssetLoadHandle& handle = button->levelBonus.OperationHandle();
+    if (handle.valid() && handle.isDone() && handle.result().get() != &kept) button->levelBonus.ReleaseAsset();
+  }
+}
+
 void LevelBonusBtn::Open(const engine::Template& level) {
   GameManager* gm = GameManager::Ins.get();
   GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
@@ -198,6 +210,7 @@ void LevelBonusBtn::Open(const engine::Template& level) {
       if (piece) piece->color = engine::Color::White();
   }
   gm->_idCurrentLevelBonus.Set(bonus);
+  ReleaseOtherPictures(level);
 
   gm->HidePanelChooseColor();
   if (ui) {

@@ -55,6 +55,7 @@ class LevelBonusBtn : public engine::Component {
  private:
   void ScaleTo(float s, float seconds);
   void Open(const engine::Template& level);
+  void ReleaseOtherPictures(const engine::Template& kept);
   engine::Ref<engine::PointerEventRelay> relay_;
   std::vector<engine::PointerEventRelay::ListenerId> listeners_;
 };

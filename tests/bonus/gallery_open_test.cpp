@@ -112,6 +112,28 @@ TEST_F(Gallery, FirstTapCreatesAndStoresAnEmptyRecordAndOpensAtRegionOne) {
   EXPECT_FALSE(GalleryPanel()->activeSelf()) << "the gallery has closed";
 }
 
+// Only the picture on screen keeps its template, so pictures opened one after another over a long
+// session are not all held in memory; a picture let go opens again from its template.
+TEST_F(Gallery, OpeningAPictureLetsGoOfThePictureOpenedBefore) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  auto held = [&](int id) { return Button(id)->levelBonus.OperationHandle().valid(); };
+  auto back = [&] {
+    Tap(UIManager::Ins->BackGalleyBonusLevel.get());
+    ASSERT_TRUE(Settle([&] { return Bonus() == nullptr && gm->IDCurrentLevel() != nullptr; })) << "back at the level";
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenPicture(1));
+  EXPECT_TRUE(held(1));
+  ASSERT_NO_FATAL_FAILURE(back());
+  ASSERT_NO_FATAL_FAILURE(OpenPicture(2));
+  EXPECT_EQ(Bonus()->IDLevel, 2);
+  EXPECT_TRUE(held(2));
+  EXPECT_FALSE(held(1)) << "the first picture's template is still held";
+  ASSERT_NO_FATAL_FAILURE(back());
+  ASSERT_NO_FATAL_FAILURE(OpenPicture(1));
+  EXPECT_EQ(Bonus()->IDLevel, 1);
+  EXPECT_FALSE(held(2));
+}
+
 TEST_F(Gallery, PictureWithTwoRegionsDoneOpensAtRegionThreeWithOneAndTwoColoured) {
   SeedBonusRecord(0, 2);
   ASSERT_NO_FATAL_FAILURE(Launch());
