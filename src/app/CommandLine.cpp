@@ -17,6 +17,8 @@ std::string CommandLine::Usage() {
          "  --help                 show this text\n"
          "  --headless             render off-screen, no window (also when there is no display)\n"
          "  --frames N             quit after N frames\n"
+         "  --fixed-step           advance 1/60 s per frame whatever the clock says, and wait\n"
+         "                         for level reads, as headless runs always do\n"
          "  --screenshot PATH      write a PNG of the last frame\n"
          "  --screenshot-dir DIR   with --screenshot-every N: write a PNG every N frames\n"
          "  --screenshot-every N\n"
@@ -51,6 +53,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       help = true;
     } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--fixed-step") {
+      fixedStep = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseInt(v, frames) || frames < 1) { error = "--frames needs a positive whole number, got '" + std::string(v) + "'"; return false; }

@@ -7,6 +7,7 @@ namespace tracetint {
 struct CommandLine {
   bool help = false;
   bool headless = false;
+  bool fixedStep = false;         // advance 1/60 s per frame whatever the clock says (as headless)
   long long frames = -1;          // quit after this many frames; -1 runs until closed
   std::string screenshot;         // PNG written after the last frame
   std::string screenshotDir;      // with screenshotEvery: a PNG every N frames

@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Storage.h"
@@ -31,6 +32,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Keyboard.h"
 #include "game/GameManager.h"
+#include "play/EraseProgress.h"
+#include "play/LevelManager.h"
 
 namespace tracetint {
 namespace {
@@ -62,6 +65,154 @@ void ConnectKeyboard(engine::EventPump& pump, engine::World& world) {
                                                : engine::KeyboardKey::Escape);
   };
 }
+
+// One run of the game: set up by the constructor, advanced by Frame() once per display frame
+// (from the desktop loop or the browser's frame callback alike), closed by Finish().
+class GameSession {
+ public:
+  explicit GameSession(const CommandLine& cl) : cl_(cl) {}
+
+  // False when the run cannot start (the exit code is then in code()).
+  bool Start() {
+    headless_ = cl_.headless || !engine::Host::HasDisplay();
+    if (headless_ && !cl_.headless) engine::Log::Info("No display found: running headless");
+    if (!headless_) {
+      window_ = engine::Window::Open(cl_.windowWidth, cl_.windowHeight, "Trace & Tint");
+      if (!window_) engine::Log::Warning("No window could be opened: running headless");
+      headless_ = !window_;
+    }
+    if (headless_) engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
+    fixedStep_ = headless_ || cl_.fixedStep;
+
+    worldPtr_ = std::make_unique<engine::World>();
+    engine::World& world = *worldPtr_;
+    pumpPtr_ = std::make_unique<engine::EventPump>(world, window_.get());
+    engine::EventPump& pump = *pumpPtr_;
+    engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
+    engine::QuitSignal::Attach(world);
+    world.GetSystem<engine::EventSystem>();
+    ConnectKeyboard(pump, world);
+    if (window_) {
+      auto attach = [this, &render] {
+        const engine::GameArea& a = window_->gameArea();
+        render.AttachWindow(window_->renderer(), a.x, a.y, a.width, a.height);
+      };
+      attach();
+      pump.onResize = attach;
+      SetWindowIcon(*window_);
+      pump.onPause = [](bool paused) { engine::AudioDevice::Get().SetPaused(paused); };
+      engine::Host::OnPageHidden([this](bool hidden) { pumpPtr_->SetPageHidden(hidden); });
+    }
+
+    if (!shots_.Prepare()) {
+      code_ = 1;
+      return false;
+    }
+    // The player comes first, so its seed reaches every random draw the scene makes.
+    if (cl_.autoplay) player_ = std::make_unique<AutoPlayer>(world, AutoPlayOptions{cl_.autoplayLevels, cl_.seed});
+    LoadStartScene(world, cl_.scene);
+    if (cl_.monkey) monkey_ = std::make_unique<Monkey>(world, cl_.seed);
+    ExposeState();
+    // The automatic player ends its own run.
+    frames_ = cl_.frames < 0 && headless_ && !player_ ? 600 : cl_.frames;
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  // Advances one frame; false once the run is over.
+  bool Frame() {
+    engine::World& world = *worldPtr_;
+    engine::EventPump& pump = *pumpPtr_;
+    engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
+    if (frames_ >= 0 && f_ > frames_) return false;
+    pump.Pump();
+    if (world.quitRequested() || (player_ && !player_->playing())) return false;
+    if (pump.paused()) {
+      // Out of focus the game stands still and the frame does not count; time restarts on return.
+      engine::Host::Rest(0.05);
+      last_ = SDL_GetPerformanceCounter();
+      return true;
+    }
+    auto paths = shots_.PathsFor(f_, f_ == frames_);
+    if (!paths.empty()) render.CaptureNextFrame();
+    if (fixedStep_) {
+      // Frames wait for template reads, so a seeded run goes the same way on any machine.
+      if (auto* loader = world.FindSystem<engine::AssetLoader>()) loader->WaitForReads();
+      world.Step(kFrame);
+    } else {
+      Uint64 now = SDL_GetPerformanceCounter();
+      world.Step(float(double(now - last_) / freq_));
+      last_ = now;
+    }
+    for (const std::string& p : paths)
+      if (!render.SaveScreenshot(p)) ++failedShots_;
+    if (!headless_) {
+      // The frame-rate cap: vsync usually waits already; this covers displays without it.
+      double spent = double(SDL_GetPerformanceCounter() - last_) / freq_;
+      if (spent < kFrame) engine::Host::Rest(kFrame - spent);
+      if (fixedStep_) last_ = SDL_GetPerformanceCounter();
+    }
+    ++f_;
+    return true;
+  }
+
+  int Finish() {
+    engine::World& world = *worldPtr_;
+    engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
+    world.NotifyQuit();
+    render.DetachWindow();
+    engine::Log::Infof("Ran {} frames", world.frameCount());
+    if (monkey_) {
+      std::printf("%s\n", monkey_->Summary().c_str());
+      std::fflush(stdout);
+    }
+    if (player_) {
+      std::printf("%s\n", player_->Summary().c_str());
+      std::fflush(stdout);
+      if (player_->state() == AutoPlayer::State::Stuck) return 3;
+    }
+    return failedShots_ ? 1 : 0;
+  }
+
+  int code() const { return code_; }
+
+ private:
+  // What the page's tests read of a running game.
+  void ExposeState() {
+    engine::Host::Expose("frame", [this] { return double(worldPtr_->frameCount()); });
+    engine::Host::Expose("started", [] { return GameManager::Ins && GameManager::Ins->IsGameStart ? 1.0 : 0.0; });
+    engine::Host::Expose("level", [] {
+      LevelManager* l = GameManager::Ins ? GameManager::Ins->IDCurrentLevel() : nullptr;
+      return l ? double(l->IDLevel) : -1.0;
+    });
+    engine::Host::Expose("step", [] {
+      LevelManager* l = GameManager::Ins ? GameManager::Ins->IDCurrentLevel() : nullptr;
+      return l ? double(l->CurrentStep) : -1.0;
+    });
+    // The reveal surface's share still hidden: 1 all hidden, 0 all shown.
+    engine::Host::Expose("hidden", [] {
+      EraseProgress* e = GameManager::Ins ? GameManager::Ins->Eraseprocess.get() : nullptr;
+      return e ? double(e->GetProgress()) : -1.0;
+    });
+    engine::Host::Expose("reachable", [] { return engine::Network::IsReachable() ? 1.0 : 0.0; });
+    engine::Host::Expose("levelsFinished", [this] { return player_ ? double(player_->levelsFinished()) : -1.0; });
+  }
+
+  const CommandLine cl_;
+  bool headless_ = false, fixedStep_ = false;
+  // In this order: the window first (it tells Screen its size), the world, then its event pump.
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::World> worldPtr_;
+  std::unique_ptr<engine::EventPump> pumpPtr_;
+  Screenshots shots_{cl_};
+  std::unique_ptr<AutoPlayer> player_;
+  std::unique_ptr<Monkey> monkey_;
+  long long frames_ = -1, f_ = 1;
+  int failedShots_ = 0, code_ = 0;
+  Uint64 last_ = 0;
+  const double freq_ = double(SDL_GetPerformanceFrequency());
+};
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -72,90 +223,20 @@ int RunGame(const CommandLine& cl) {
   if (cl.printRecord) return RecordPrinter::Print(stdout, stderr);
   if (!cl.jumpLevel.empty()) GameManager::JumpLevelOnStart = cl.jumpLevel;
   if (cl.network >= 0) engine::Network::Force(cl.network ? engine::Reachability::LocalNetwork : engine::Reachability::None);
-  bool headless = cl.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
-  if (headless && !cl.headless) engine::Log::Info("No display found: running headless");
 
-  std::unique_ptr<engine::Window> window;
-  if (!headless) {
-    window = engine::Window::Open(cl.windowWidth, cl.windowHeight, "Trace & Tint");
-    if (!window) engine::Log::Warning("No window could be opened: running headless");
-    headless = !window;
+  // On the heap: in the browser the frames go on after this function has returned.
+  auto* session = new GameSession(cl);
+  if (!session->Start()) {
+    int code = session->code();
+    delete session;
+    return code;
   }
-  if (headless) engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
-
-  engine::World world;
-  engine::QuitSignal::Attach(world);
-  auto& render = world.GetSystem<engine::RenderSystem>();
-  world.GetSystem<engine::EventSystem>();
-  engine::EventPump pump(world, window.get());
-  ConnectKeyboard(pump, world);
-  auto attach = [&] {
-    const engine::GameArea& a = window->gameArea();
-    render.AttachWindow(window->renderer(), a.x, a.y, a.width, a.height);
-  };
-  if (window) {
-    attach();
-    pump.onResize = attach;
-    SetWindowIcon(*window);
-    pump.onPause = [](bool paused) { engine::AudioDevice::Get().SetPaused(paused); };
-  }
-
-  Screenshots shots(cl);
-  if (!shots.Prepare()) return 1;
-  // The player comes first, so its seed reaches every random draw the scene makes.
-  std::unique_ptr<AutoPlayer> player;
-  if (cl.autoplay) player = std::make_unique<AutoPlayer>(world, AutoPlayOptions{cl.autoplayLevels, cl.seed});
-  LoadStartScene(world, cl.scene);
-  std::unique_ptr<Monkey> monkey;
-  if (cl.monkey) monkey = std::make_unique<Monkey>(world, cl.seed);
-
-  // The automatic player ends its own run.
-  long long frames = cl.frames < 0 && headless && !player ? 600 : cl.frames;
-  int failedShots = 0;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = double(SDL_GetPerformanceFrequency());
-  for (long long f = 1; frames < 0 || f <= frames; ++f) {
-    pump.Pump();
-    if (world.quitRequested() || (player && !player->playing())) break;
-    if (pump.paused()) {
-      // Out of focus the game stands still and the frame does not count; time restarts on return.
-      SDL_Delay(50);
-      last = SDL_GetPerformanceCounter();
-      --f;
-      continue;
-    }
-    auto paths = shots.PathsFor(f, f == frames);
-    if (!paths.empty()) render.CaptureNextFrame();
-    if (headless) {
-      // Frames wait for template reads, so a seeded run goes the same way on any machine.
-      if (auto* loader = world.FindSystem<engine::AssetLoader>()) loader->WaitForReads();
-      world.Step(kFrame);
-    } else {
-      Uint64 now = SDL_GetPerformanceCounter();
-      world.Step(float(double(now - last) / freq));
-      last = now;
-    }
-    for (const std::string& p : paths)
-      if (!render.SaveScreenshot(p)) ++failedShots;
-    if (!headless) {
-      // The frame-rate cap: vsync usually waits already; this covers displays without it.
-      double spent = double(SDL_GetPerformanceCounter() - last) / freq;
-      if (spent < kFrame) SDL_Delay(Uint32((kFrame - spent) * 1000.0));
-    }
-  }
-  world.NotifyQuit();
-  render.DetachWindow();
-  engine::Log::Infof("Ran {} frames", world.frameCount());
-  if (monkey) {
-    std::printf("%s\n", monkey->Summary().c_str());
-    std::fflush(stdout);
-  }
-  if (player) {
-    std::printf("%s\n", player->Summary().c_str());
-    std::fflush(stdout);
-    if (player->state() == AutoPlayer::State::Stuck) return 3;
-  }
-  return failedShots ? 1 : 0;
+  return engine::Host::RunFrames([session] { return session->Frame(); },
+                                 [session] {
+                                   int code = session->Finish();
+                                   delete session;
+                                   return code;
+                                 });
 }
 
 }  // namespace tracetint

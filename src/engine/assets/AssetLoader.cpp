@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Host.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ void AssetLoadHandle::OnCompleted(std::function<void(const AssetLoadHandle&)> f)
 
 AssetLoader::AssetLoader(World& w) : world_(w) {
   hook_ = w.AddHook(Phase::Input, [this] { Complete(); });
-  worker_ = std::thread([this] { Work(); });
+  if (Host::HasThreads()) worker_ = std::thread([this] { Work(); });
 }
 
 AssetLoader::~AssetLoader() {
@@ -26,7 +27,7 @@ AssetLoader::~AssetLoader() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   world_.RemoveHook(hook_);
 }
 
@@ -73,12 +74,30 @@ void AssetLoader::Work() {
   }
 }
 
+void AssetLoader::ReadQueued() {
+  for (;;) {
+    std::shared_ptr<AssetLoadOperation> op;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) return;
+      op = queue_.front();
+      queue_.pop_front();
+    }
+    auto t = Template::Read(op->path);
+    std::lock_guard lock(mutex_);
+    finished_.emplace_back(op, std::move(t));
+  }
+}
+
 void AssetLoader::WaitForReads() const {
+  // Without a worker the reads are done at the start of the next frame, as they would have been.
+  if (!worker_.joinable()) return;
   std::unique_lock lock(mutex_);
   read_.wait(lock, [this] { return stop_ || inFlight_ == finished_.size() + cached_.size(); });
 }
 
 void AssetLoader::Complete() {
+  if (!worker_.joinable()) ReadQueued();
   std::vector<std::pair<std::shared_ptr<AssetLoadOperation>, std::shared_ptr<Template>>> done;
   {
     std::lock_guard lock(mutex_);

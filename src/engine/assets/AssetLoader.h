@@ -1,6 +1,6 @@
 #pragma once
 // Asynchronous template loads: files are read, parsed and their pictures decoded on a worker
-// thread; completion (status, result, callbacks) is delivered on the main thread at the start of a
+// thread (where there are no threads, on the main thread at the start of the next frame); completion (status, result, callbacks) is delivered on the main thread at the start of a
 // frame (the input phase). A handle is a shared view of one load.
 #include <condition_variable>
 #include <deque>
@@ -63,6 +63,7 @@ class AssetLoader : public System {
 
  private:
   void Work();
+  void ReadQueued();  // the worker's reads, on the calling thread
   void Complete();
 
   World& world_;

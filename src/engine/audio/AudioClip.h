@@ -1,6 +1,7 @@
 #pragma once
 // A sound loaded from a WAV file under the resource folder (other formats SDL_mixer reads, such
-// as OGG, play on a real device too), with its length in seconds. Clips are shared: the cache
+// as OGG, play on a real device too), with its length in seconds. Where "x.wav" is not shipped
+// but "x.ogg" is (the web build's compressed sounds), the clip is read from that. Clips are shared: the cache
 // below loads a file once and keeps it until nothing else holds it and unused assets are dropped.
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class AudioClip {
 
 class ClipCache {
  public:
+  // The file that holds a clip: the resource folder's path, or its .ogg when a .wav is not there.
+  static std::string FileOf(const std::string& path);
   // "Sounds/pop.wav". Null, with a log line naming the file, when it is missing or unreadable;
   // a failure is not cached, so a file added later is found.
   static std::shared_ptr<AudioClip> Load(const std::string& path);

@@ -80,7 +80,7 @@ class MixerAudioDevice final : public AudioDevice {
   static Mix_Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return nullptr;
     if (!clip->deviceData) {
-      std::string full = Paths::ResourcesRoot() + "/" + clip->path();
+      std::string full = ClipCache::FileOf(clip->path());
       Mix_Chunk* c = Mix_LoadWAV(full.c_str());
       if (!c) {
         Log::Errorf("Audio clip '{}' cannot be decoded: {}", clip->path(), Mix_GetError());

@@ -18,6 +18,11 @@ void EventPump::SetPaused(bool paused) {
   if (onPause) onPause(paused);
 }
 
+void EventPump::SetPageHidden(bool hidden) {
+  pageHidden_ = hidden;
+  SetPaused(!focused_ || minimised_ || pageHidden_);
+}
+
 void EventPump::Pump() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   InputSystem& in = world_.GetSystem<InputSystem>();
@@ -40,7 +45,7 @@ void EventPump::Pump() {
           case SDL_WINDOWEVENT_CLOSE: world_.RequestQuit(); break;
           default: break;
         }
-        SetPaused(!focused_ || minimised_);
+        SetPaused(!focused_ || minimised_ || pageHidden_);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -24,15 +24,17 @@ class EventPump {
   std::function<void(EditKey)> onEditKey;
   std::function<void()> onResize;  // after the window's game area was updated
   std::function<void(bool paused)> onPause;  // after the components heard it
-  // While the window is out of focus or minimised the game does not advance.
+  // While the window is out of focus or minimised (or the page hidden) the game does not advance.
   bool paused() const { return paused_; }
+  // The browser's page was hidden or left (true) or shown again (false): a pause like focus loss.
+  void SetPageHidden(bool hidden);
 
  private:
   void SetPaused(bool paused);
   World& world_;
   Window* window_;
   bool paused_ = false;
-  bool focused_ = true, minimised_ = false;
+  bool focused_ = true, minimised_ = false, pageHidden_ = false;
   long long primaryFinger_ = -1;
 };
 

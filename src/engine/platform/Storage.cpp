@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Host.h"
 
 namespace engine {
 namespace {
@@ -93,7 +94,9 @@ std::optional<std::string> Storage::Read(std::string_view name, std::string& why
 
 bool Storage::Write(std::string_view name, std::string_view bytes) {
   std::string path = PathOf(name);
-  return !path.empty() && AtomicFile::Write(path, bytes);
+  if (path.empty() || !AtomicFile::Write(path, bytes)) return false;
+  Host::StorageChanged();
+  return true;
 }
 
 bool Storage::Exists(std::string_view name) {
@@ -105,7 +108,10 @@ bool Storage::Exists(std::string_view name) {
 bool Storage::Remove(std::string_view name) {
   std::string path = PathOf(name);
   if (path.empty()) return false;
-  if (::unlink(path.c_str()) == 0) return true;
+  if (::unlink(path.c_str()) == 0) {
+    Host::StorageChanged();
+    return true;
+  }
   if (errno != ENOENT) Log::Warningf("Cannot remove '{}': {}", path, std::strerror(errno));
   return false;
 }
@@ -123,12 +129,16 @@ bool Storage::Rename(std::string_view from, std::string_view to, std::string& wh
     return false;
   }
   const std::string a = Folder() + "/" + std::string(from), b = Folder() + "/" + std::string(to);
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) {
+    Host::StorageChanged();
+    return true;
+  }
   if (errno == EINVAL || errno == ENOSYS) {
     // A file system without the no-replace form: look first (a race only with ourselves).
     if (Occupied(to)) {
       errno = EEXIST;
     } else if (::rename(a.c_str(), b.c_str()) == 0) {
+      Host::StorageChanged();
       return true;
     }
   }

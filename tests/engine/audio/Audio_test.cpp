@@ -90,6 +90,43 @@ TEST_F(AudioTest, ClipHasItsLengthAndIsCachedByPath) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "Sounds/bad.wav"));
 }
 
+// The pages of an Ogg Vorbis file that its length is read from: the identification header and a
+// last page whose granule position counts the samples.
+std::string OggPages(uint32_t rate, uint64_t samples) {
+  auto le = [](uint64_t v, int n) {
+    std::string b;
+    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xff);
+    return b;
+  };
+  auto page = [&](int type, uint64_t granule, int seq, const std::string& packet) {
+    std::string p = "OggS" + std::string(1, '\0') + char(type) + le(granule, 8) + le(7, 4) + le(seq, 4) + le(0, 4);
+    p += packet.empty() ? std::string(1, '\0') : std::string(1, '\1') + char(packet.size());
+    return p + packet;
+  };
+  std::string ident = "\x01vorbis" + le(0, 4) + "\x01" + le(rate, 4) + le(0, 12) + "\xb8\x01";
+  return page(2, 0, 0, ident) + page(4, samples, 1, "");
+}
+
+TEST_F(AudioTest, OggClipStandsInForAMissingWav) {
+  std::ofstream(assets_.resources() / "Sounds/voice.ogg", std::ios::binary) << OggPages(8000, 12000);
+  auto clip = ClipCache::Load("Sounds/voice.wav");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), 1.5f, 1e-4);
+  EXPECT_EQ(ClipCache::FileOf("Sounds/voice.wav"), (assets_.resources() / "Sounds/voice.ogg").string());
+  // A shipped WAV is read before an Ogg of the same name.
+  std::ofstream(assets_.resources() / "Sounds/pop.ogg", std::ios::binary) << OggPages(8000, 80000);
+  EXPECT_NEAR(ClipCache::Load("Sounds/pop.wav")->length(), 0.5f, 1e-4);
+
+  for (const std::string& bad : {std::string("OggS but nothing after it"), OggPages(8000, 12000).substr(0, 60),
+                                 OggPages(0, 12000)}) {
+    ClipCache::Clear();
+    Log::Clear();
+    std::ofstream(assets_.resources() / "Sounds/bad.ogg", std::ios::binary) << bad;
+    EXPECT_FALSE(ClipCache::Load("Sounds/bad.wav")) << bad.size();
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Sounds/bad.wav"));
+  }
+}
+
 TEST_F(AudioTest, DropUnusedKeepsHeldClips) {
   auto held = ClipCache::Load("Sounds/pop.wav");
   ClipCache::Load("Sounds/music.wav");
