@@ -231,12 +231,11 @@ int RunGame(const CommandLine& cl) {
     delete session;
     return code;
   }
-  return engine::Host::RunFrames([session] { return session->Frame(); },
-                                 [session] {
-                                   int code = session->Finish();
-                                   delete session;
-                                   return code;
-                                 });
+  const int code = engine::Host::RunFrames([session] { return session->Frame(); },
+                                           [session] { return session->Finish(); });
+  // Only the desktop comes back here: the browser's page keeps the session and shows its last frame.
+  delete session;
+  return code;
 }
 
 }  // namespace tracetint

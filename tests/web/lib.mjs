@@ -13,6 +13,7 @@ export const outDir = process.env.TRACETINT_WEB_OUT || path.join(root, 'build-we
 mkdirSync(outDir, { recursive: true });
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const SMALL = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 export const TABLET = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
 
 // Fails with the reason instead of waiting forever.

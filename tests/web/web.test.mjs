@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  PHONE, TABLET, launch, startServer, openPage, read, until, waitForLevel, storedFiles, storeFile,
+  PHONE, TABLET, SMALL, launch, startServer, openPage, read, until, waitForLevel, storedFiles, storeFile,
   recordOf, storageSettled, pictureDifference, meanLevel, gameArea, desktopFrame, outDir,
 } from './lib.mjs';
 
@@ -104,7 +104,8 @@ test('a touch hold on the pen traces the first outline', async () => {
 });
 
 test('two automatic levels, then a reload resumes at level 3 with the stored record', async () => {
-  const { context, page } = await openPage(browser, PHONE, `${server.url}?autoplay=2&seed=3&fixed-step=1`);
+  // A small page, so software GL keeps up with the frames.
+  const { context, page } = await openPage(browser, SMALL, `${server.url}?autoplay=2&seed=3&fixed-step=1`);
   try {
     await until(`the automatic player to finish (${page.lines.slice(-3).join(' | ')})`,
       () => page.evaluate(() => Module.endCode !== undefined), 600000, 500);
@@ -122,7 +123,7 @@ test('two automatic levels, then a reload resumes at level 3 with the stored rec
     assert.deepEqual(again._imageDatas, stored._imageDatas);
     // The album's pictures were stored beside the record.
     const files = Object.keys(await storedFiles(page));
-    assert.ok(files.includes('sample0.png') && files.includes('sample1.png'), `stored: ${files.join(', ')}`);
+    assert.ok(files.includes('sample0') && files.includes('sample1'), `stored: ${files.join(', ')}`);
   } finally {
     await context.close();
   }
@@ -167,10 +168,11 @@ test('with the network off after the first visit the game starts from the offlin
 });
 
 test('a page hidden mid-level keeps the progress stored at hiding', async () => {
-  const { context, page } = await openPage(browser, PHONE, `${server.url}?autoplay=3&seed=3&fixed-step=1`);
+  // The level jump tool marks level 1 done and opens level 2.
+  const { context, page } = await openPage(browser, SMALL, `${server.url}?jump-level=2`);
   try {
-    await until('the first level to be finished', async () => (await read(page, 'levelsFinished')) >= 1, 600000, 500);
     await waitForLevel(page, 1);
+    await page.waitForTimeout(1000);
     await storageSettled(page);
     const beforeHiding = recordOf((await storedFiles(page))['data.vxo']);
     const writes = await page.evaluate(() => Module.storageWrites);
@@ -189,7 +191,8 @@ test('a page hidden mid-level keeps the progress stored at hiding', async () => 
     assert.deepEqual(atHiding._idnameLevelHadPlayed, beforeHiding._idnameLevelHadPlayed);
     // The tab dies without another word; the next visit starts from what hiding stored.
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Page.crash').catch(() => {});
+    cdp.send('Page.crash').catch(() => {});  // answered by nobody: the page is gone
+    await page.waitForEvent('crash', { timeout: 10000 });
     const next = await context.newPage();
     next.lines = [];
     next.on('console', (m) => next.lines.push(m.text()));

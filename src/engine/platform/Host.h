@@ -18,8 +18,8 @@ class Host {
   // Lets the machine rest between frames. Desktop: sleeps. Browser: nothing (it paces frames).
   static void Rest(double seconds);
   // Calls frame() once per display frame until it returns false, then finish(). Desktop: a plain
-  // loop, returns finish()'s value. Browser: the page's frame callback; returns at once, and the
-  // page stays open after finish().
+  // loop, returns finish()'s value. Browser: the page's frame callback; never returns (main() stops
+  // there and the page goes on), and after finish() the page stays open on the last frame.
   static int RunFrames(std::function<bool()> frame, std::function<int()> finish);
   // Browser: called when the page is hidden or left (true) and shown again (false), while the
   // frame callback stands still. Desktop: never (the window's focus events say it).

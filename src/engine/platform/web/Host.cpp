@@ -20,8 +20,16 @@ Loop gLoop;
 std::function<void(bool)> gHidden;
 std::map<std::string, std::function<double()>> gExposed;
 
+// Time spent inside the game's frames, for the page's measurements.
+double gBusyMs = 0;
+long long gTicks = 0;
+
 void Tick(void*) {
-  if (gLoop.frame()) return;
+  const double start = emscripten_get_now();
+  const bool more = gLoop.frame();
+  gBusyMs += emscripten_get_now() - start;
+  ++gTicks;
+  if (more) return;
   emscripten_cancel_main_loop();
   const int code = gLoop.finish();
   Log::Infof("The game ended with code {}", code);
@@ -39,7 +47,9 @@ void Host::Rest(double) {}
 
 int Host::RunFrames(std::function<bool()> frame, std::function<int()> finish) {
   gLoop = {std::move(frame), std::move(finish)};
-  // 0: at the browser's own frame rate; true: main() does not return into the page.
+  Expose("busyMs", [] { return gBusyMs; });
+  Expose("ticks", [] { return double(gTicks); });
+  // 0: at the browser's own frame rate; true: main() stops here and never returns.
   emscripten_set_main_loop_arg(Tick, nullptr, 0, true);
   return 0;
 }
