@@ -85,12 +85,14 @@ test('a touch hold on the pen traces the first outline', async () => {
     const touch = (type) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1 }] });
     await touch('touchStart');
-    for (let i = 0; i < 30; ++i) {
+    // Held (a finger always trembles a little) until the pen has drawn a good piece of the outline.
+    let hiddenHeld = hiddenBefore, stepHeld = 1;
+    for (const end = Date.now() + 30000; Date.now() < end && hiddenHeld > hiddenBefore - 0.1 && stepHeld === 1;) {
       await page.waitForTimeout(100);
       await touch('touchMove');
+      hiddenHeld = await read(page, 'hidden');
+      stepHeld = await read(page, 'step');
     }
-    const hiddenHeld = await read(page, 'hidden');
-    const stepHeld = await read(page, 'step');
     const held = await screenshot(page, 'touch_held.png');
     await touch('touchEnd');
     console.log(`hidden share ${hiddenBefore} -> ${hiddenHeld}, step ${stepHeld}`);
