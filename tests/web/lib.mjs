@@ -48,8 +48,7 @@ function chromiumPath() {
 
 export async function launch() {
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required'];
+    '--disable-quic', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
 }
@@ -57,6 +56,11 @@ export async function launch() {
 // A page of a fresh profile (its own storage), with the game's console kept.
 export async function openPage(browser, device, url) {
   const context = await browser.newContext({ ...device });
+  // Calls of the browser's vibration, counted.
+  await context.addInitScript(() => {
+    window.vibrations = 0;
+    navigator.vibrate = () => { window.vibrations++; return true; };
+  });
   const page = await context.newPage();
   page.lines = [];
   page.on('console', (m) => page.lines.push(m.text()));

@@ -71,7 +71,7 @@ for (const [name, device] of [['phone', PHONE], ['tablet', TABLET]]) {
   });
 }
 
-test('a touch hold on the pen traces the first outline', async () => {
+test('a touch hold on the pen traces the first outline, with sound and vibration', async () => {
   const { context, page } = await openPage(browser, PHONE, `${server.url}?fixed-step=1`);
   try {
     await waitForLevel(page, 0);
@@ -81,6 +81,8 @@ test('a touch hold on the pen traces the first outline', async () => {
     const hiddenBefore = await read(page, 'hidden');
     const area = gameArea(PHONE.viewport.width, PHONE.viewport.height);
     const at = { x: area.x + area.width / 2, y: area.y + area.height * 0.45 };
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    // Headless chromium lets audio start before a gesture, so only the sound's running is seen here.
     const cdp = await context.newCDPSession(page);
     const touch = (type) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1 }] });
@@ -98,6 +100,8 @@ test('a touch hold on the pen traces the first outline', async () => {
     console.log(`hidden share ${hiddenBefore} -> ${hiddenHeld}, step ${stepHeld}`);
     assert.ok(hiddenHeld < hiddenBefore || stepHeld > 1,
       `holding did not uncover the outline (hidden ${hiddenBefore} -> ${hiddenHeld}, step ${stepHeld})`);
+    assert.equal(await audio(), 'running', 'no sound while tracing');
+    assert.ok(await page.evaluate(() => window.vibrations) > 0, 'the pen never vibrated');
     const changed = await pictureDifference(tool, before, null, held, null);
     assert.ok(changed > 0.5, `the screenshot did not change under the held pen (${changed})`);
   } finally {
