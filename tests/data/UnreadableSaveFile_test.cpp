@@ -169,7 +169,7 @@ TEST_F(UnreadableSaveFile, TheGameGetsARecordSaysWhyOnceAndKeepsThePlayersFile) 
       {"garbage in a read-only folder", [](const fs::path& d) { return Write(d / "data.vxo", "junk"); }, true, 0,
        "could not be moved aside (Permission denied), so it stays as it is", Kept::InPlace},
       {"a good file in a read-only folder", [](const fs::path& d) { return Write(d / "data.vxo", RecordWithLevel(5)); },
-       true, 5, "data.vxo.bak': Permission denied", Kept::InPlace},
+       true, 5, "data.vxo.bak.tmp': Permission denied", Kept::InPlace},
   };
   for (const Case& c : cases) {
     TearDown();  // each case in a fresh folder

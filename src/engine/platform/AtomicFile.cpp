@@ -9,7 +9,10 @@
 #include <cstring>
 #include <mutex>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
+#include "engine/platform/QuitSignal.h"
 
 namespace engine {
 namespace {
@@ -34,6 +37,14 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder, not a regular file";
+  if (S_ISFIFO(mode)) return "a pipe, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+  if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  return "not a regular file";
+}
+
 }  // namespace
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
@@ -45,14 +56,15 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
 
 std::optional<std::string> AtomicFile::Read(const std::string& path, std::string& whyNot) {
   whyNot.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a pipe or a device at the name cannot stall the open; it is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) whyNot = std::strerror(errno);
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-    whyNot = S_ISDIR(st.st_mode) ? "a folder, not a regular file" : "not a regular file";
+    whyNot = KindOf(st.st_mode);
     ::close(fd);
     return std::nullopt;
   }
@@ -61,7 +73,8 @@ std::optional<std::string> AtomicFile::Read(const std::string& path, std::string
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      // A read stuck on a slow file system ends when the player asks the game to quit.
+      if (errno == EINTR && !QuitSignal::Pending()) continue;
       whyNot = std::strerror(errno);
       ::close(fd);
       return std::nullopt;
@@ -87,10 +100,26 @@ AtomicFile::~AtomicFile() {
   if (tempWritten_) ::unlink(temp_.c_str());
 }
 
+int AtomicFile::CreateTemp() {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  const std::string usual = path_ + ".tmp";
+  // A leftover of a crash is ours to replace; anything else there (a link, a folder, another
+  // user's file) is left alone and a name of our own is used instead.
+  struct stat st {};
+  if (::lstat(usual.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(usual.c_str());
+  temp_ = usual;
+  int fd = ::open(temp_.c_str(), kFlags, 0644);
+  for (int n = 1; fd < 0 && errno == EEXIST && n <= 100; ++n) {
+    temp_ = fmt::format("{}-{}-{}", usual, ::getpid(), n);
+    fd = ::open(temp_.c_str(), kFlags, 0644);
+  }
+  return fd;
+}
+
 bool AtomicFile::WriteTemp(std::string_view bytes) {
-  int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = CreateTemp();
   if (fd < 0) {
-    Log::Errorf("Cannot write '{}': {}", path_, std::strerror(errno));
+    Log::Errorf("Cannot write '{}': cannot create '{}': {}", path_, temp_, std::strerror(errno));
     return false;
   }
   tempWritten_ = true;
@@ -101,7 +130,7 @@ bool AtomicFile::WriteTemp(std::string_view bytes) {
     err = errno;
   }
   if (!ok) {
-    Log::Errorf("Cannot write '{}': {}; the previous file is kept", path_, std::strerror(err));
+    Log::Errorf("Cannot write '{}' (through '{}'): {}; the previous file is kept", path_, temp_, std::strerror(err));
     ::unlink(temp_.c_str());
     tempWritten_ = false;
   }
@@ -111,7 +140,7 @@ bool AtomicFile::WriteTemp(std::string_view bytes) {
 bool AtomicFile::Commit() {
   if (!tempWritten_) return false;
   if (::rename(temp_.c_str(), path_.c_str()) != 0) {
-    Log::Errorf("Cannot replace '{}': {}; the previous file is kept", path_, std::strerror(errno));
+    Log::Errorf("Cannot replace '{}' with '{}': {}; the previous file is kept", path_, temp_, std::strerror(errno));
     return false;  // the destructor removes the temporary file
   }
   tempWritten_ = false;

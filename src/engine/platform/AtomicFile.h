@@ -3,6 +3,10 @@
 // temporary file in the same folder, which is flushed to disk and then renamed over the target,
 // and the folder itself is flushed so the rename is durable. Until the rename the old file is
 // untouched; after it the new one is complete.
+//
+// The temporary file is always a new file of this process (created exclusively, never through a
+// link), so nothing planted at its name can redirect the write. Reads never block on what lies at
+// a name: a pipe, a device or a folder is refused as not a regular file.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +25,8 @@ class AtomicFile {
   static bool Write(const std::string& path, std::string_view bytes);
 
   // The two halves of Write, apart so a test can stop a process between them. The temporary file
-  // is <path>.tmp: a leftover from a crash is simply overwritten by the next write.
+  // is <path>.tmp; a plain file of ours left there by a crash is removed first, and when anything
+  // else holds that name the file is <path>.tmp-<pid>-<n> instead.
   explicit AtomicFile(std::string path);
   ~AtomicFile();  // removes a temporary file that was never committed
   AtomicFile(const AtomicFile&) = delete;
@@ -31,6 +36,8 @@ class AtomicFile {
   const std::string& tempPath() const { return temp_; }
 
  private:
+  int CreateTemp();  // the open descriptor, or -1 with errno set
+
   std::string path_, temp_;
   bool tempWritten_ = false;
 };

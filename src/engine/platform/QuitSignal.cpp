@@ -15,7 +15,9 @@ void QuitSignal::Install() {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;  // blocking reads and writes resume instead of failing
+  // No SA_RESTART: a call blocked when the signal comes returns, so a stuck read cannot keep the
+  // game from quitting (our own loops retry only while no quit is pending).
+  sa.sa_flags = 0;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -68,6 +75,39 @@ TEST(QuitSignal, TermRequestsAnOrderlyQuit) {
   w.Step(1.0f / 60);
   EXPECT_TRUE(w.quitRequested());
   QuitSignal::Clear();
+}
+
+// A read that never returns on its own (a pipe stands in for a stuck file system) comes back when
+// the quit signal arrives, so the game can go on to quit. Were the call restarted, only the byte
+// written after three seconds would end it.
+TEST(QuitSignal, EndsABlockedRead) {
+  QuitSignal::Install();
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::atomic<ssize_t> got{-2};
+  std::atomic<int> err{0};
+  std::atomic<bool> reading{false};
+  std::thread reader([&] {
+    char c;
+    reading = true;
+    ssize_t n = ::read(fds[0], &c, 1);
+    err = errno;
+    got = n;
+  });
+  while (!reading) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the read
+  ::pthread_kill(reader.native_handle(), SIGTERM);
+  for (int i = 0; i < 300 && got == -2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool ended = got != -2;
+  if (!ended) (void)!::write(fds[1], "x", 1);
+  reader.join();
+  EXPECT_TRUE(ended) << "the read went on after the signal";
+  EXPECT_EQ(got, -1);
+  EXPECT_EQ(err, EINTR);
+  EXPECT_TRUE(QuitSignal::Pending());
+  QuitSignal::Clear();
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -109,7 +112,53 @@ TEST_F(StorageTest, FailedWriteIsLoggedAndKeepsOldFile) {
 TEST_F(StorageTest, WriteIntoMissingFolderFailsWithLogLine) {
   fs::remove_all(dir_);
   EXPECT_FALSE(Storage::Write("data.vxo", "x"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Cannot write"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Cannot write '" + (dir_ / "data.vxo").string() + "': cannot create '" +
+                                                 (dir_ / "data.vxo.tmp").string() + "'"))
+      << "the line names the file that could not be made";
+}
+
+// Whatever someone planted at the temporary name, a save writes only its own new file: a link is
+// never followed, a folder or a stranger's thing is left where it is, and a plain leftover of ours
+// is cleared. The same holds for the save file and an album picture.
+TEST_F(StorageTest, PlantedTemporaryNameIsNeverFollowedOrReused) {
+  const fs::path outside = dir_.string() + "-outside";
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& at, const fs::path& outside);
+    bool leftAlone;  // the planted thing is still there afterwards
+  } cases[] = {
+      {"a link to a file elsewhere", [](const fs::path& at, const fs::path& o) { fs::create_symlink(o, at); }, true},
+      {"a dangling link", [](const fs::path& at, const fs::path& o) { fs::create_symlink(o.string() + "-none", at); },
+       true},
+      {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, true},
+      {"a plain leftover of ours", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "stale"; }, false},
+  };
+  for (const char* name : {"data.vxo", "sample0"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ", " + c.what);
+      fs::remove_all(dir_);
+      Storage::SetFolder(dir_.string());
+      std::ofstream(outside) << "someone else's file";
+      const fs::path planted = dir_ / (std::string(name) + ".tmp");
+      c.plant(planted, outside);
+      Log::Clear();
+
+      ASSERT_TRUE(Storage::Write(name, "new bytes"));
+      EXPECT_FALSE(fs::is_symlink(dir_ / name));
+      ASSERT_TRUE(fs::is_regular_file(dir_ / name));
+      EXPECT_EQ(*Storage::Read(name), "new bytes");
+      std::ifstream in(outside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+      EXPECT_EQ(fs::exists(fs::symlink_status(planted)), c.leftAlone);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), c.leftAlone ? 2 : 1)
+          << "no temporary file is left behind";
+      EXPECT_EQ(Log::Lines().size(), 0u);
+      // A second save goes the same way.
+      ASSERT_TRUE(Storage::Write(name, "again"));
+      EXPECT_EQ(*Storage::Read(name), "again");
+    }
+  }
+  fs::remove(outside);
 }
 
 TEST(Storage, DefaultFolderComesFromTheEnvironmentElseThePreferenceFolder) {
@@ -136,6 +185,24 @@ TEST_F(StorageTest, ReadingAFolderIsRefused) {
   fs::create_directory(dir_ / "pictures");
   EXPECT_FALSE(Storage::Read("pictures").has_value());
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "not a regular file"));
+}
+
+// A pipe with no writer would block an ordinary open for ever; the read is tried in a child with
+// an alarm, so a hang fails the test instead of stalling the suite.
+TEST_F(StorageTest, ReadingAPipeIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "data.vxo").c_str(), 0600), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    std::string why;
+    bool refused = !Storage::Read("data.vxo", why).has_value() && why == "a pipe, not a regular file";
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the read hung (killed by its alarm)";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
