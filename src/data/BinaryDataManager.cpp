@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Storage.h"
 
 namespace VXO::BinaryData {
@@ -49,17 +50,6 @@ std::string MoveAside(const std::string& fileName) {
   return fmt::format("it could not be moved aside ({}), so it stays as it is and nothing is stored over it", why);
 }
 
-// Decodes the bytes and hands the text to parse; the reason when either step refuses.
-bool DecodeAndParse(std::string_view bytes, const std::function<bool(std::string_view, std::string&)>& parse,
-                    std::string& reason) {
-  auto read = BinaryDataManager::Decode(bytes);
-  if (!read.ok()) {
-    reason = read.error;
-    return false;
-  }
-  return parse(*read.text, reason);
-}
-
 }  // namespace
 
 std::string BinaryDataManager::PathFile(std::string_view fileName) {
@@ -91,32 +81,83 @@ NrbfStream::ReadResult BinaryDataManager::ReadRecordText(const std::string& file
   return read;
 }
 
-bool BinaryDataManager::LoadExisting(const std::string& fileName, ParseFn parse) {
-  std::string reason;
-  auto bytes = engine::Storage::Read(fileName, reason);
-  if (!bytes && reason.empty()) return false;  // first start
-  if (!bytes) reason = "the file cannot be read: " + reason;
+BinaryDataManager::Found BinaryDataManager::ReadStream(const std::string& fileName) {
+  Found f;
+  auto bytes = engine::Storage::Read(fileName, f.why);
+  if (!bytes) {
+    // A read the player's quit cut short says nothing about the file.
+    if (engine::QuitSignal::Pending()) f.state = State::Interrupted;
+    else if (!f.why.empty()) f.state = State::Unreadable, f.why = "the file cannot be read: " + f.why;
+    return f;
+  }
+  f.bytes = std::move(*bytes);
+  auto read = Decode(f.bytes);
+  if (!read.ok()) {
+    f.state = State::Unreadable;
+    f.why = read.error;
+    return f;
+  }
+  f.state = State::Clean;
+  f.text = std::move(*read.text);
+  return f;
+}
 
-  if (bytes && DecodeAndParse(*bytes, parse, reason)) {
-    if (BackupsRefreshed().insert(PathFile(fileName)).second) engine::Storage::Write(fileName + ".bak", *bytes);
-    return true;
+std::string BinaryDataManager::Summary(const std::vector<std::string>& problems) {
+  constexpr size_t kShown = 4;
+  std::string s;
+  for (size_t i = 0; i < problems.size() && i < kShown; ++i) s += (i ? "; " : "") + problems[i];
+  if (problems.size() > kShown) s += fmt::format("; and {} more", problems.size() - kShown);
+  return s;
+}
+
+void BinaryDataManager::RefreshBackup(const std::string& fileName, const std::string& bytes) {
+  if (BackupsRefreshed().insert(PathFile(fileName)).second) engine::Storage::Write(fileName + ".bak", bytes);
+}
+
+BinaryDataManager::Source BinaryDataManager::Recover(const std::string& fileName, const Found& file,
+                                                     const Found& backup) {
+  const std::string bak = fileName + ".bak";
+  if (file.state == State::Interrupted || backup.state == State::Interrupted) {
+    Held().insert(PathFile(fileName));
+    engine::Log::Warningf("save file '{}' not read: the game is quitting, and nothing is stored over it", fileName);
+    return Source::Nothing;
+  }
+  const bool backupReads = backup.state == State::Clean || backup.state == State::Damaged;
+  if (file.state == State::Missing) {
+    if (backup.state == State::Missing) return Source::Defaults;  // first start
+    if (backupReads) {
+      engine::Log::Warningf("save file missing; the record comes from '{}'{}", bak,
+                            backup.state == State::Damaged ? ", repaired (" + backup.why + ")" : "");
+      return Source::Backup;
+    }
+    engine::Log::Warningf("save file missing, and its backup '{}' is unreadable ({}); the game starts from a new record",
+                          bak, backup.why);
+    return Source::Defaults;
   }
 
   const std::string kept = MoveAside(fileName);
-  const bool held = Held().count(PathFile(fileName)) > 0;
-  const std::string backup = fileName + ".bak";
-  std::string why;
-  bool restored = false;
-  if (auto saved = engine::Storage::Read(backup, why)) {
-    restored = DecodeAndParse(*saved, parse, why);
-    if (restored && !held) engine::Storage::Write(fileName, *saved);
+  Source from = Source::Defaults;
+  std::string says;
+  if (backup.state == State::Clean) {
+    from = Source::Backup;
+    says = fmt::format("the record comes from '{}'", bak);
+  } else if (file.state == State::Damaged) {
+    from = Source::File;
+    says = backup.state == State::Missing ? std::string("there is no backup, so the rest of the record is used")
+                                          : fmt::format("the backup is {} too ({}), so the rest of the record is used",
+                                                        backupReads ? "damaged" : "unreadable", backup.why);
+  } else if (backupReads) {
+    from = Source::Backup;
+    says = fmt::format("the record comes from '{}', repaired ({})", bak, backup.why);
+  } else {
+    says = backup.state == State::Missing
+               ? std::string("the game starts from a new record")
+               : fmt::format("the backup is unreadable too ({}), so the game starts from a new record", backup.why);
   }
-  // One line says it all: why, where the player's file went, and where the record comes from.
-  const std::string from = restored      ? fmt::format("the record comes from '{}'", backup)
-                           : why.empty() ? std::string("the game starts from a new record")
-                                         : fmt::format("the backup is unreadable too ({}), so the game starts from a new record", why);
-  engine::Log::Errorf("save file unreadable: {}; {}; {}", reason, kept, from);
-  return restored;
+  // One line says it all: what was wrong, where the player's file went, and where the record comes from.
+  engine::Log::Errorf("save file {}: {}; {}; {}", file.state == State::Damaged ? "damaged" : "unreadable", file.why,
+                      kept, says);
+  return from;
 }
 
 }  // namespace VXO::BinaryData

@@ -14,7 +14,7 @@ std::string JsonTool::FormatJson(std::string_view text) {
 }
 
 bool JsonTool::ReadInto(std::string_view text, engine::RecordSlot& slot, std::string& reason,
-                        std::string_view sourceName) {
+                        std::string_view sourceName, std::vector<std::string>* problems) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
@@ -27,6 +27,7 @@ bool JsonTool::ReadInto(std::string_view text, engine::RecordSlot& slot, std::st
     return false;
   }
   engine::JsonReader reader(j, std::string(sourceName));
+  if (problems) reader.CollectProblems(*problems);
   slot.VisitFields(reader);
   reader.Finish();
   return true;

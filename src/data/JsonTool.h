@@ -2,6 +2,7 @@
 // The save file's JSON: the engine's record JSON (keys in declared field order), indented.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -32,7 +33,14 @@ class JsonTool {
   template <class T>
   static bool TryDeserializeObject(std::string_view text, T& obj, std::string& reason, std::string_view sourceName) {
     engine::detail::TypedRecordSlot<T> slot(obj);
-    return ReadInto(text, slot, reason, sourceName);
+    return ReadInto(text, slot, reason, sourceName, nullptr);
+  }
+  // The same for a record from outside: nothing is logged, every problem is listed in problems,
+  // and list entries that cannot be read are dropped (see engine::JsonReader::CollectProblems).
+  template <class T>
+  static bool TryDeserializeObject(std::string_view text, T& obj, std::string& reason, std::vector<std::string>& problems) {
+    engine::detail::TypedRecordSlot<T> slot(obj);
+    return ReadInto(text, slot, reason, "", &problems);
   }
 
   // Line breaks and INDENT_STRING per level after '{', '[' and ',' and before '}' and ']', a space
@@ -45,7 +53,7 @@ class JsonTool {
 
  private:
   static bool ReadInto(std::string_view text, engine::RecordSlot& slot, std::string& reason,
-                       std::string_view sourceName);
+                       std::string_view sourceName, std::vector<std::string>* problems);
 };
 
 }  // namespace VXO::BinaryData

@@ -2,6 +2,7 @@
 // The player record: all progress, stored as the save file's JSON. Field names are the JSON keys
 // and their declared order is the key order; each field has a property of the game's name.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/BinaryData.h"
@@ -68,6 +69,15 @@ class LocalData : public VXO::BinaryData::BinaryData {
   std::vector<::LevelBonusProperties>& LevelBonusProperties() { return _levelBonusProperties; }
 
   void Fields(engine::FieldVisitor& v);
+
+  // A stored counter above this is damage: no real count comes near it, and what a session adds
+  // cannot overflow from it.
+  static constexpr int32_t kCounterLimit = 1'000'000'000;
+  // Repairs what the game never stores, adding one note per field it had to change: a negative
+  // id (the current level becomes the first one not played), a level listed as played twice (the
+  // latest completion kept), a counter below 0 or above kCounterLimit (taken to the nearer end).
+  // Bounds that depend on the catalogue are the game's to check.
+  void CheckRanges(std::vector<std::string>& repairs);
 
  private:
   bool _hadSetupTimeInterval = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -21,9 +22,16 @@ void JsonReader::ReportUnused(const Frame& f) {
   for (auto it = f.node->begin(); it != f.node->end(); ++it) {
     if (f.used.count(it.key())) continue;
     std::string path = f.path.empty() ? it.key() : f.path + "." + it.key();
-    Log::Warningf("{}: unknown field '{}' skipped", context_, path);
-    ++problems_;
+    Report(LogLevel::Warning, fmt::format("unknown field '{}' skipped", path));
   }
+}
+
+void JsonReader::Report(LogLevel level, std::string text) {
+  if (muted_) return;
+  ++problems_;
+  if (collect_) collect_->push_back(std::move(text));
+  else if (level == LogLevel::Warning) Log::Warningf("{}: {}", context_, text);
+  else Log::Errorf("{}: {}", context_, text);
 }
 
 std::string JsonReader::PathOf(const char* name) const {
@@ -43,8 +51,8 @@ const json* JsonReader::Find(const char* name) {
 }
 
 void JsonReader::Problem(const char* name, std::string_view what) {
-  Log::Errorf("{}: field '{}': {}", context_, PathOf(name), what);
-  ++problems_;
+  if (!name && elementBad_) *elementBad_ = true;
+  Report(LogLevel::Error, fmt::format("field '{}': {}", PathOf(name), what));
 }
 
 void JsonReader::WrongType(const char* name, std::string_view expected, const json& got) {
@@ -124,10 +132,7 @@ void JsonReader::Components(const char* name, std::initializer_list<std::pair<co
   for (auto it = j->begin(); it != j->end(); ++it) {
     bool known = false;
     for (auto& p : parts) known = known || it.key() == p.first;
-    if (!known) {
-      Log::Warningf("{}: unknown field '{}.{}' skipped", context_, PathOf(name), it.key());
-      ++problems_;
-    }
+    if (!known) Report(LogLevel::Warning, fmt::format("unknown field '{}.{}' skipped", PathOf(name), it.key()));
   }
 }
 
@@ -169,10 +174,8 @@ void JsonReader::Reference(const char* name, RefSlot& r) {
     index = k->get<int64_t>();
   }
   for (auto it = j->begin(); it != j->end(); ++it)
-    if (it.key() != "$ref" && it.key() != "component" && it.key() != "index") {
-      Log::Warningf("{}: unknown field '{}.{}' skipped", context_, PathOf(name), it.key());
-      ++problems_;
-    }
+    if (it.key() != "$ref" && it.key() != "component" && it.key() != "index")
+      Report(LogLevel::Warning, fmt::format("unknown field '{}.{}' skipped", PathOf(name), it.key()));
   if (!refs_) {
     r.Clear();
     return Problem(name, "references are not supported here; left empty");
@@ -206,12 +209,53 @@ void JsonReader::List(const char* name, ListSlot& l) {
   if (!j) return;
   if (!j->is_array()) return WrongType(name, "a list", *j);
   std::string path = PathOf(name);
+  if (collect_) return CollectList(*j, l, path);
   l.Resize(j->size());
   for (size_t i = 0; i < j->size(); ++i) {
     frames_.push_back({&(*j)[i], path + "[" + std::to_string(i) + "]", {}});
     l.VisitElement(*this, i);
     frames_.pop_back();
   }
+}
+
+void JsonReader::CollectList(const json& j, ListSlot& l, const std::string& path) {
+  auto visit = [&](size_t slot, size_t entry) {
+    frames_.push_back({&j[entry], path + "[" + std::to_string(entry) + "]", {}});
+    l.VisitElement(*this, slot);
+    frames_.pop_back();
+  };
+  std::vector<size_t> good;
+  good.reserve(j.size());
+  size_t dropped = 0;
+  std::string first;
+  std::vector<std::string>* const outer = collect_;
+  bool* const outerBad = elementBad_;
+  std::vector<std::string> notes;  // of the entry being read
+  l.Resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    bool bad = false;
+    notes.clear();
+    collect_ = &notes;
+    elementBad_ = &bad;
+    visit(i, i);
+    collect_ = outer;
+    elementBad_ = outerBad;
+    if (!bad) {
+      good.push_back(i);
+      for (auto& n : notes) collect_->push_back(std::move(n));  // a good entry's own fields
+    } else if (dropped++ == 0) {
+      first = notes.empty() ? std::string() : notes.front();
+    }
+  }
+  if (!dropped) return;
+  // Fresh entries, so nothing read into a slot for a dropped entry stays behind.
+  l.Resize(0);
+  l.Resize(good.size());
+  const bool wasMuted = std::exchange(muted_, true);
+  for (size_t k = 0; k < good.size(); ++k) visit(k, good[k]);
+  muted_ = wasMuted;
+  Report(LogLevel::Error, fmt::format("field '{}': {} of {} entries dropped, not readable (the first: {})", path,
+                                      dropped, j.size(), first));
 }
 
 void JsonReader::Record(const char* name, RecordSlot& r) {

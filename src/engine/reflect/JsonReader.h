@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/FieldVisitor.h"
 
 namespace engine {
@@ -25,6 +26,10 @@ class JsonReader final : public FieldVisitor {
   // Logs the top-level keys no field visited.
   void Finish();
   int problems() const { return problems_; }
+  // For records from outside (the save file): every problem goes to `into` instead of the log,
+  // and a list entry that cannot be read is dropped rather than left at its default, with one note
+  // per list for all its dropped entries.
+  void CollectProblems(std::vector<std::string>& into) { collect_ = &into; }
 
   void Value(const char* name, bool& v) override;
   void Value(const char* name, int64_t& v) override;
@@ -57,11 +62,17 @@ class JsonReader final : public FieldVisitor {
   void Components(const char* name, std::initializer_list<std::pair<const char*, float*>> parts,
                   std::string_view expected);
   void ReportUnused(const Frame& f);
+  void Report(LogLevel level, std::string text);
+  // The collecting form of List: bad entries found first, then the good ones read again in order.
+  void CollectList(const nlohmann::json& j, ListSlot& l, const std::string& path);
 
   std::string context_;
   RefResolver refs_;
   std::vector<Frame> frames_;
   int problems_ = 0;
+  std::vector<std::string>* collect_ = nullptr;
+  bool* elementBad_ = nullptr;  // set when the list entry being read is itself of the wrong kind
+  bool muted_ = false;
 };
 
 }  // namespace engine
