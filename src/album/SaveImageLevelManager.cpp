@@ -21,6 +21,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Keyboard.h"
 #include "game/ControllerSeams.h"
+#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 
@@ -31,6 +32,16 @@ ENGINE_COMPONENT(SaveImageLevelManager);
 namespace {
 
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+// Completed levels that this build has: one slot each, so a record listing levels the catalogue
+// lacks (or thousands of them) cannot make slots for them. Without a catalogue every entry counts.
+int32_t CompletedLevels() {
+  const auto& played = Record().IDLevelHadPlayed();
+  const DataLevel* catalogue = DataLevel::Ins();
+  if (!catalogue) return int32_t(played.size());
+  const size_t levels = catalogue->Level.size();
+  return int32_t(std::count_if(played.begin(), played.end(), [levels](int32_t id) { return id >= 0 && size_t(id) < levels; }));
+}
 
 void SetActive(engine::Object* o, bool on) {
   if (o) o->SetActive(on);
@@ -151,9 +162,8 @@ void SaveImageLevelManager::ShowArrowsFor(int32_t page) {
 
 void SaveImageLevelManager::LoadGalleyTypeAlbumFirstTime() {
   ClearAlbum();
-  LocalData& data = Record();
-  const auto played = int32_t(data.IDLevelHadPlayed().size());
-  auto& entries = data.ImageDatas();
+  const int32_t played = CompletedLevels();
+  auto& entries = Record().ImageDatas();
   if (played != int32_t(entries.size())) {
     entries.clear();
     for (int32_t i = 0; i < played; ++i) {
@@ -179,7 +189,7 @@ void SaveImageLevelManager::SpawnPageGalleyFirstTime(int32_t numberOfPage, int32
     if (!page) return;
     page->ID = i;
   }
-  const auto played = int32_t(Record().IDLevelHadPlayed().size());
+  const int32_t played = CompletedLevels();
   for (size_t i = 0; i < PageGalleys.size(); ++i) {
     PageGalley* page = PageGalleys[i].get();
     if (!page) continue;

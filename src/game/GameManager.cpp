@@ -42,6 +42,29 @@ void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
 
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 
+// A record from a larger catalogue, or a damaged one, may list levels this build lacks; each would
+// be an album slot and a level that never loads.
+void DropPlayedPastCatalogue(std::vector<int32_t>& played, size_t levels) {
+  const size_t before = played.size();
+  std::erase_if(played, [levels](int32_t id) { return id < 0 || size_t(id) >= levels; });
+  if (played.size() != before)
+    engine::Log::Warningf("GameManager: {} completed levels are not in the catalogue of {}; dropped",
+                          before - played.size(), levels);
+}
+
+// A current level outside the catalogue would leave an empty screen: the first level not yet
+// played takes its place, or the last level when all are played.
+void ClampCurrentLevel(LocalData& data, size_t levels) {
+  int32_t& current = data.IDCurrentLevel();
+  if (levels == 0 || (current >= 0 && size_t(current) < levels)) return;
+  const auto& played = data.IDLevelHadPlayed();
+  int32_t next = 0;
+  while (size_t(next) + 1 < levels && std::find(played.begin(), played.end(), next) != played.end()) ++next;
+  engine::Log::Warningf("GameManager: the stored level {} is not in the catalogue of {}; level {} opens instead",
+                        current, levels, next);
+  current = next;
+}
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -93,11 +116,14 @@ void GameManager::InitValue() {
   DataLevel* catalogue = DataLevel::Ins();
   const size_t levels = catalogue ? catalogue->Level.size() : 0;
   auto& played = data.IDLevelHadPlayed();
+  if (catalogue) DropPlayedPastCatalogue(played, levels);
   // A player who had finished every level and has received new ones continues after the last.
   if (played.size() < levels) {
     if (data.CompleteAllLevel()) data.IDCurrentLevel() = played.empty() ? 0 : played.back() + 1;
     data.CompleteAllLevel() = false;
   }
+  // Every level played and marked so is the design's "all complete" state, left as it is.
+  if (!data.CompleteAllLevel()) ClampCurrentLevel(data, levels);
 
   CanVibrate = true;
   HadPenfillColorPress = false;
@@ -159,37 +185,54 @@ void GameManager::SpawnLevel(int32_t IDLevel) {
                           catalogue ? catalogue->Level.size() : 0);
     return;
   }
+  spawningLevel_ = IDLevel;
   SpawnLevelAsset(catalogue->Level[size_t(IDLevel)]);
 }
 
-void GameManager::SpawnLevelAsset(engine::AssetReference& level) { Spawn(level, SpawnKind::Progression); }
+void GameManager::SpawnLevelAsset(engine::AssetReference& level) {
+  Spawn(level, SpawnKind::Progression, std::exchange(spawningLevel_, -1));
+}
 void GameManager::SpawnLevelFromGalley(engine::AssetReference& level) { Spawn(level, SpawnKind::Galley); }
 
-void GameManager::Spawn(engine::AssetReference& level, SpawnKind kind) {
+void GameManager::Spawn(engine::AssetReference& level, SpawnKind kind, int32_t id) {
   const uint64_t request = ++spawnRequest_;
   const engine::AssetLoadHandle& loaded = level.OperationHandle();
   if (loaded.valid()) {
     auto result = loaded.result();
-    if (result && result->RootHasComponent("LevelManager")) return CompleteSpawn(*result, kind);
+    if (result && result->RootHasComponent("LevelManager")) {
+      CompleteSpawn(*result, kind);
+      return;
+    }
     // An album replay waits for a load already under way rather than asking twice; one that
     // failed is asked for again.
     if (kind == SpawnKind::Galley && !(loaded.isDone() && loaded.status() == engine::AsyncStatus::Failed)) return;
   }
   engine::Ref<GameManager> self(this);
-  level.LoadAssetAsync().OnCompleted([self, request, kind](const engine::AssetLoadHandle& h) {
+  level.LoadAssetAsync().OnCompleted([self, request, kind, id](const engine::AssetLoadHandle& h) {
     if (!self || self->spawnRequest_ != request) return;
-    if (h.status() != engine::AsyncStatus::Succeeded || !h.result()) return;
-    self->CompleteSpawn(*h.result(), kind);
+    // The loader has said what is wrong with the template.
+    const bool loaded = h.status() == engine::AsyncStatus::Succeeded && h.result();
+    if ((!loaded || !self->CompleteSpawn(*h.result(), kind)) && id >= 0) self->SkipBrokenLevel(id);
   });
 }
 
-void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
+void GameManager::SkipBrokenLevel(int32_t broken) {
+  const int32_t next = broken + 1;
+  engine::Log::Infof("GameManager: level {} cannot be played; going on to level {}", broken, next);
+  _level = next;
+  // Past the last level the game ends as when the last one is finished.
+  DataLevel* catalogue = DataLevel::Ins();
+  if (!catalogue || next > catalogue->LastLevelIndex()) return ChangeLevels();
+  SpawnLevel(next);
+}
+
+bool GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
   engine::Object* instance = level.Instantiate(world(), Parent_Level.get());
   LevelManager* manager = instance ? instance->GetComponent<LevelManager>() : nullptr;
   if (!manager) {
     engine::Log::Errorf("GameManager: template '{}' has no LevelManager at its root; not spawned", level.path());
     if (instance) world().Destroy(instance);
-    return;
+    return false;
   }
   _idCurrentLevel = manager;
   ReleaseOtherLevels(level);
@@ -202,7 +245,7 @@ void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
         pen->transform()->SetEulerAngles({0, 0, -25});
       }
     }
-    return;
+    return true;
   }
   isLevelRetryFromGalley = true;
   ColorUnlockRewardAds.clear();
@@ -210,6 +253,7 @@ void GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
   _isDrawOutline = true;
   CanFillColor = false;
   idLevelFromGalley = manager->IDLevel;
+  return true;
 }
 
 // Only the level on screen keeps its template: the catalogue's references would otherwise hold

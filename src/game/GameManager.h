@@ -156,8 +156,11 @@ class GameManager : public engine::Component {
 
  private:
   enum class SpawnKind { Progression, Galley };
-  void Spawn(engine::AssetReference& level, SpawnKind kind);
-  void CompleteSpawn(const engine::Template& level, SpawnKind kind);
+  // id is the catalogue's id of a progression level (-1 when not known), for SkipBrokenLevel.
+  void Spawn(engine::AssetReference& level, SpawnKind kind, int32_t id = -1);
+  bool CompleteSpawn(const engine::Template& level, SpawnKind kind);
+  // A level that cannot be loaded would leave the child on an empty screen: the next one opens.
+  void SkipBrokenLevel(int32_t broken);
   void ReleaseOtherLevels(const engine::Template& kept);
   // Leaving the current level: palette down, pens, markers and done button hidden, surface reset,
   // the instance destroyed.
@@ -165,6 +168,7 @@ class GameManager : public engine::Component {
   void SelectSkinPens();
   void HideLevelChrome();
   uint64_t spawnRequest_ = 0;  // the latest spawn request; older completions are dropped
+  int32_t spawningLevel_ = -1;  // set by SpawnLevel for the Spawn it calls
   engine::Ref<LevelManager> poolWarnedFor_;  // the level whose too-small colour pool was reported
   VXO::Common::RandomNoRepeat<size_t> effectTextOrder_;  // indices into EffectText
 };

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+
+#include "data/BinaryDataManager.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +43,8 @@ struct GameRun {
 
 // Starts the game in a child process with its output captured; unprivileged when asked and this
 // is root.
-GameRun StartGame(const fs::path& dataDir, const std::string& assetsDir, bool unprivileged) {
+GameRun StartGame(const fs::path& dataDir, const std::string& assetsDir, bool unprivileged,
+                  const std::vector<std::string>& flags = {"--headless", "--frames", std::to_string(kFrames)}) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const std::string exe = std::string(TRACETINT_BINARY_DIR) + "/tracetint";
@@ -60,9 +67,13 @@ GameRun StartGame(const fs::path& dataDir, const std::string& assetsDir, bool un
       if (::access(exe.c_str(), X_OK) != 0 || ::access(resources.c_str(), R_OK | X_OK) != 0)
         ::_exit(kCannotRunUnprivileged);
     }
-    const std::string frames = std::to_string(kFrames), dir = dataDir.string();
-    const char* argv[] = {exe.c_str(), "--headless", "--frames", frames.c_str(), "--data-dir", dir.c_str(), nullptr};
-    ::execv(exe.c_str(), const_cast<char* const*>(argv));
+    const std::string dir = dataDir.string();
+    std::vector<const char*> argv = {exe.c_str()};
+    for (const std::string& f : flags) argv.push_back(f.c_str());
+    for (const char* f : {"--data-dir", dir.c_str()}) argv.push_back(f);
+    argv.push_back(nullptr);
+    ::alarm(120);  // a game that hangs is ended and fails the case, rather than stalling the suite
+    ::execv(exe.c_str(), const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -150,6 +161,7 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
     const char* why;
     Kept kept;
     bool permissions = false;  // the case needs permission bits to hold
+    int levelAfter = 1;        // the current level stored at the quit, for a file kept in place
   } cases[] = {
       {"truncated", [&](const fs::path& d) { return Write(d / "data.vxo", record.substr(0, record.size() / 2)); }, false,
        nullptr, "save file unreadable: ", Kept::Aside},
@@ -170,8 +182,25 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
        false, nullptr, "the file cannot be read: Permission denied", Kept::Aside, true},
       {"read-only data folder", [&](const fs::path& d) { return Write(d / "data.vxo", record); }, true, nullptr,
        "Permission denied", Kept::InPlace, true},
+      {"a pipe in its place",
+       [&](const fs::path& d) {
+         ::mkfifo((d / "data.vxo").c_str(), 0600);
+         return std::string();
+       },
+       false, nullptr, "save file unreadable: the file cannot be read: a pipe, not a regular file", Kept::Aside},
+      {"counters at their largest",
+       [&](const fs::path& d) {
+         using VXO::BinaryData::BinaryDataManager;
+         std::string json = BinaryDataManager::Decode(record).text.value_or("");
+         for (const char* key : {"\"_total_interShow\": ", "\"_total_rewardReceive\": ", "\"_countNumberOpenApp\": "}) {
+           size_t at = json.find(key) + std::strlen(key);
+           json.replace(at, json.find(',', at) - at, "2147483647");
+         }
+         return Write(d / "data.vxo", BinaryDataManager::Encode(BinaryDataManager::StringData(json)));
+       },
+       false, nullptr, "save file damaged: field '_total_interShow': 2147483647 is out of range", Kept::Aside},
       {"a broken level template", [&](const fs::path& d) { return Write(d / "data.vxo", record); }, false,
-       "Levels/level_02.prefab.json", "Template 'Levels/level_02' is not an object file", Kept::InPlace},
+       "Levels/level_02.prefab.json", "Template 'Levels/level_02' is not an object file", Kept::InPlace, false, 2},
       {"a broken save-file asset", [&](const fs::path& d) { return Write(d / "data.vxo", record); }, false,
        "DataGame.asset.json", "Resources 'DataGame': malformed JSON", Kept::InPlace},
   };
@@ -180,7 +209,7 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
     TearDown();
     SetUp();
     const std::string players = c.prepare(data_);
-    const bool folder = fs::is_directory(data_ / "data.vxo");
+    const bool folder = fs::is_directory(data_ / "data.vxo"), pipe = fs::is_fifo(data_ / "data.vxo");
     if (c.readOnlyFolder) fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
     const std::string assets = c.brokenAsset ? BrokenAssets(c.brokenAsset, "{\"objects\": [") : "";
 
@@ -192,6 +221,7 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
     }
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("Ran " + std::to_string(kFrames) + " frames"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
     auto complaints = Complaints(run.output);
     // A read-only folder also refuses the quit's save, which says so in a line of its own.
     ASSERT_EQ(complaints.size(), c.readOnlyFolder ? 2u : 1u) << run.output;
@@ -207,18 +237,32 @@ TEST_F(BadStart, TheGameRunsSaysWhyOnceAndKeepsThePlayersFile) {
         }
       ASSERT_EQ(aside, 1);
       fs::permissions(at, fs::perms::owner_read, fs::perm_options::add);
-      const std::string kept = folder ? Read(at / "x") : Read(at);
-      EXPECT_EQ(kept, players) << "the player's bytes are kept as they were";
+      if (pipe) {
+        EXPECT_TRUE(fs::is_fifo(at)) << "the pipe is moved aside, not read";
+      } else {
+        const std::string kept = folder ? Read(at / "x") : Read(at);
+        EXPECT_EQ(kept, players) << "the player's bytes are kept as they were";
+      }
       EXPECT_TRUE(fs::is_regular_file(data_ / "data.vxo")) << "a new record is stored in their place";
     } else if (c.readOnlyFolder) {
       EXPECT_EQ(Read(at), players) << "nothing is written over the player's file";
     } else {
       // The file was read and stored again at the quit: the player's progress is in it.
       const std::string now = Read(at);
-      EXPECT_NE(now.find("\"_idcurrentLevel\": 1,"), std::string::npos) << now;
+      // A level that cannot be loaded is passed over for the next one.
+      EXPECT_NE(now.find(fmt::format("\"_idcurrentLevel\": {},", c.levelAfter)), std::string::npos) << now;
       EXPECT_NE(now.find("\"_idnameLevelHadPlayed\": [\n        0\n    ]"), std::string::npos) << now;
     }
   }
+}
+
+// Printing the record of a pipe says why it cannot and leaves the pipe as it is.
+TEST_F(BadStart, PrintingTheRecordOfAPipeSaysWhyAtOnce) {
+  ASSERT_EQ(::mkfifo((data_ / "data.vxo").c_str(), 0600), 0);
+  GameRun run = StartGame(data_, "", false, {"--print-record"});
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_NE(run.output.find("the file cannot be read: a pipe, not a regular file"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::is_fifo(data_ / "data.vxo"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,12 +12,15 @@
 #include "audio/AudioGlobal.h"
 #include "audio/AudioPlayer.h"
 #include "common/tween/TweenManager.h"
+#include "album/SaveImageLevelManager.h"
 #include "data/BinaryDataManager.h"
+#include "data/JsonTool.h"
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
+#include "game/GameManager.h"
 #include "../support/GameProcess.h"
 
 namespace {
@@ -123,6 +128,72 @@ TEST_F(GameStart, CountsEachLaunchWhenItQuits) {
   Launch();
   PlayAndQuit(1.0f);
   EXPECT_EQ(Stored().CountNumberOpenApp(), 2);
+}
+
+// Ids the catalogue and the scene do not have, as a damaged record or one from a larger build may
+// hold: the game opens a level it has, with the first skin, and the album makes a slot only for
+// each level it has, however long the stored list.
+TEST_F(GameStart, StoredIdsOutsideTheCatalogueLeaveAPlayableGame) {
+  const struct Case {
+    const char* what;
+    void (*change)(LocalData&);
+    int32_t level;
+    size_t played;
+  } cases[] = {
+      {"a current level far past the end",
+       [](LocalData& d) {
+         d.IDLevelHadPlayed() = {0, 1};
+         d.IDCurrentLevel() = 500;
+       },
+       2, 2},
+      {"a hundred thousand completed levels",
+       [](LocalData& d) {
+         d.IDLevelHadPlayed().resize(100000);
+         std::iota(d.IDLevelHadPlayed().begin(), d.IDLevelHadPlayed().end(), 0);
+         d.IDCurrentLevel() = 3;
+       },
+       3, 12},
+      {"skins, bonus pictures and album pictures that do not exist",
+       [](LocalData& d) {
+         d.IDLevelHadPlayed() = {0};
+         d.IDCurrentLevel() = 1;
+         d.IDCurrentPenSkin() = 99;
+         d.IDPenSkinHasUnlock() = {0, 99};
+         d.IDPenSkinWaitUnlock() = {77};
+         d.IDLevelHadUnlockSkin() = {4000};
+         d.ImageDatas().resize(1);
+         d.ImageDatas()[0].Id() = 9999;
+         d.LevelBonusProperties().resize(1);
+         d.LevelBonusProperties()[0].Id() = 500;
+         d.LevelBonusProperties()[0].StepDone().assign(1000, 3);
+       },
+       1, 1},
+  };
+  using VXO::BinaryData::BinaryDataManager;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LocalData record;
+    record.SetupDefault();
+    c.change(record);
+    std::filesystem::create_directories(SaveFile().parent_path());
+    std::ofstream(SaveFile(), std::ios::binary)
+        << BinaryDataManager::Encode(BinaryDataManager::StringData(VXO::BinaryData::JsonTool::SerializeObject(record)));
+    Launch();
+    GameManager* gm = nullptr;
+    ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] {
+      gm = GameManager::Ins.get();
+      return gm && gm->IDCurrentLevel() && gm->IsGameStart;
+    })) << "no level opened";
+    EXPECT_EQ(gm->IDCurrentLevel()->IDLevel, c.level);
+    EXPECT_EQ(gm->PenDrawOutline, gm->SkinPenOutline[0]);
+    LocalData& now = DataStatusGame::Instance()->LocalData();
+    EXPECT_EQ(now.IDLevelHadPlayed().size(), c.played);
+    SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->PictureInGalleys.size(), c.played) << "one album slot per completed level of the catalogue";
+    PlayAndQuit(1.0f);
+    EXPECT_EQ(Stored().IDLevelHadPlayed().size(), c.played);
+  }
 }
 
 }  // namespace

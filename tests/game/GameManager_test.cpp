@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <map>
 
 #include "ControllerScene.h"
@@ -26,6 +28,8 @@ struct StartCase {
   int32_t current;
   std::vector<int> spawned;
   int32_t currentAfter;
+  std::vector<int32_t> playedAfter = {};  // when it differs from played
+  int warnings = 0;  // lines about ids outside the catalogue
 };
 
 class StartUp : public ControllerScene, public ::testing::WithParamInterface<StartCase> {};
@@ -41,8 +45,13 @@ TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
   StartGame();
   EXPECT_EQ(SpawnedIds(), c.spawned);
   EXPECT_EQ(Record().IDCurrentLevel(), c.currentAfter);
+  const std::vector<int32_t>& playedAfter = c.playedAfter.empty() ? c.played : c.playedAfter;
+  EXPECT_EQ(Record().IDLevelHadPlayed(), playedAfter);
+  int warnings = 0;
+  for (auto& l : engine::Log::Lines()) warnings += l.text.find("not in the catalogue") != std::string::npos;
+  EXPECT_EQ(warnings, c.warnings) << "said once";
   EXPECT_EQ(Record().CountNumberOpenApp(), opened + 1);
-  const bool everyLevelDone = c.played.size() >= size_t(c.catalogue) && c.completeAll;
+  const bool everyLevelDone = playedAfter.size() >= size_t(c.catalogue) && c.completeAll;
   EXPECT_EQ(Record().CompleteAllLevel(), everyLevelDone);
   EXPECT_EQ(Count("HideLeftBtn"), everyLevelDone ? 1 : 0) << "the album's left page button";
   EXPECT_EQ(Count("ShowGalley"), everyLevelDone ? 1 : 0) << "the album opens at the end of the game";
@@ -70,10 +79,51 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"AllDoneThenNewLevelsContinueAfterTheLast", 5, {0, 1, 2}, true, 2, {3}, 3},
         StartCase{"AllDoneAndNoNewLevelsSpawnsNothing", 5, {0, 1, 2, 3, 4}, true, 4, {}, 4},
         StartCase{"OneLevelCatalogue", 1, {}, false, 0, {0}, 0},
-        StartCase{"StoredLevelPastTheCatalogueSpawnsNothing", 5, {0, 1}, false, 7, {}, 7},
-        StartCase{"NegativeStoredLevelSpawnsNothing", 5, {}, false, -3, {}, -3},
+        // A level outside the catalogue would be an empty screen: the first one not played opens.
+        StartCase{"StoredLevelPastTheCatalogueOpensTheFirstNotPlayed", 5, {0, 1}, false, 500, {2}, 2, {}, 1},
+        StartCase{"NegativeStoredLevelOpensTheFirstNotPlayed", 5, {1}, false, -5, {0}, 0, {}, 1},
+        StartCase{"SmallestStoredLevelOpensTheFirstNotPlayed", 5, {0}, false, INT32_MIN, {1}, 1, {}, 1},
+        StartCase{"EveryLevelPlayedButNotMarkedOpensTheLast", 3, {0, 1, 2}, false, 7, {2}, 2, {}, 1},
+        StartCase{"PlayedLevelsPastTheCatalogueAreDropped", 5, {0, 9, 1, 2147483647}, true, 1, {2}, 2, {0, 1}, 1},
+        StartCase{"AllDonePastTheCatalogueIsLeftAllDone", 3, {0, 1, 2}, true, 40, {}, 40},
         StartCase{"NoCatalogueSpawnsNothing", 0, {}, false, 0, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A level whose template cannot be read (or holds no level) is passed over for the next one, so
+// the child is never left on an empty screen; past the last level the game ends as usual.
+TEST_F(ControllerScene, ALevelThatCannotBeLoadedGivesWayToTheNext) {
+  const struct Case {
+    const char* what;
+    std::vector<int> broken;
+    int32_t current;
+    std::vector<int> spawned;
+    bool gameEnds;
+  } cases[] = {
+      {"one broken level", {1}, 1, {2}, false},
+      {"two in a row", {1, 2}, 1, {3}, false},
+      {"the last level", {3}, 3, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    WriteCatalogue(4);
+    for (int id : c.broken) {
+      if (id == 2) WriteResource("Levels/level_2.prefab.json", {{"objects", nlohmann::json::array({{{"id", 1}, {"name", "NoLevel"}}})}});
+      else std::ofstream(root_ / "assets/Resources/Levels" / ("level_" + std::to_string(id) + ".prefab.json")) << "{\"objects\": [";
+    }
+    Build();
+    Record().IDCurrentLevel() = c.current;
+    StartGame();
+    Settle(0.5f);
+    EXPECT_EQ(SpawnedIds(), c.spawned);
+    EXPECT_EQ(Count("ShowCommingSoonPanel"), c.gameEnds ? 1 : 0);
+    if (!c.spawned.empty()) {
+      EXPECT_EQ(game->Level(), c.spawned.front()) << "\"Next\" goes on from the level that opened";
+      EXPECT_EQ(Record().IDCurrentLevel(), c.spawned.front());
+    }
+  }
+}
 
 TEST_F(ControllerScene, FirstStartOnTheBakedContentSpawnsTheFirstLevel) {
   const std::string assets = TRACETINT_BINARY_DIR "/assets";
