@@ -4,6 +4,8 @@
 // backup is restored from it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "data/BinaryDataManager.h"
 #include "data/JsonTool.h"
 #include "data/LocalData.h"
+#include "engine/platform/QuitSignal.h"
 
 using VXO::BinaryData::BinaryDataManager;
 using VXO::BinaryData::JsonTool;
@@ -171,4 +174,19 @@ TEST_F(DamagedSaveFile, AMissingFileIsRestoredFromTheBackup) {
   EXPECT_EQ(BinaryDataManager::LoadData<LocalData>("data.vxo").IDCurrentLevel(), 0);
   EXPECT_TRUE(engine::Log::Contains("save file missing, and its backup 'data.vxo.bak' is unreadable"));
   EXPECT_EQ(ReadFile("data.vxo.bak"), "junk");
+}
+
+// A read that fails while the player is quitting says nothing about the file: it stays where it
+// is, and nothing of this process is stored over it.
+TEST_F(DamagedSaveFile, AReadCutShortByAQuitLeavesTheFileAlone) {
+  engine::QuitSignal::Install();
+  std::raise(SIGTERM);
+  std::filesystem::create_directory(dir_ / "data.vxo");  // a read that fails
+  LocalData d = BinaryDataManager::LoadData<LocalData>("data.vxo");
+  EXPECT_EQ(d.IdBGM(), 1) << "the defaults in memory";
+  EXPECT_TRUE(engine::Log::Contains("not read: the game is quitting"));
+  EXPECT_FALSE(BinaryDataManager::SaveData(d, "data.vxo"));
+  engine::QuitSignal::Clear();
+  EXPECT_EQ(Files(), std::vector<std::string>{"data.vxo"});
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "data.vxo"));
 }
