@@ -99,9 +99,11 @@ TEST_F(DamagedSaveFile, TheBackupKeepsTheLastGoodRecordAndTheGameResumesFromIt) 
     EXPECT_TRUE(engine::Log::Contains("the record comes from 'data.vxo.bak'"));
     EXPECT_EQ(ReadFile("data.vxo.bak"), good) << "the backup is not refreshed from a damaged file";
     const auto files = Files();
-    ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files[2].rfind("data.vxo.corrupt-", 0), 0u) << files[2];
-    EXPECT_EQ(ReadFile(files[2]), damaged) << "the player's bytes are kept";
+    EXPECT_EQ(files.size(), 3u);
+    if (files.size() == 3) {
+      EXPECT_EQ(files[2].rfind("data.vxo.corrupt-", 0), 0u) << files[2];
+      EXPECT_EQ(ReadFile(files[2]), damaged) << "the player's bytes are kept";
+    }
 
     // The next start resumes from the good record, and so does every start after it.
     EXPECT_EQ(BinaryDataManager::LoadData<LocalData>("data.vxo").IDCurrentLevel(), 6);

@@ -180,10 +180,12 @@ TEST_F(GameStart, StoredIdsOutsideTheCatalogueLeaveAPlayableGame) {
         << BinaryDataManager::Encode(BinaryDataManager::StringData(VXO::BinaryData::JsonTool::SerializeObject(record)));
     Launch();
     GameManager* gm = nullptr;
-    ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] {
+    const bool opened = game_test::StepUntilLoaded(*h, [&] {
       gm = GameManager::Ins.get();
       return gm && gm->IDCurrentLevel() && gm->IsGameStart;
-    })) << "no level opened";
+    });
+    EXPECT_TRUE(opened) << "no level opened";
+    if (!opened) continue;
     EXPECT_EQ(gm->IDCurrentLevel()->IDLevel, c.level);
     EXPECT_EQ(gm->PenDrawOutline, gm->SkinPenOutline[0]);
     LocalData& now = DataStatusGame::Instance()->LocalData();
