@@ -108,7 +108,10 @@ class AlbumFixture : public GameSandbox {
   }
 
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+  // Levels 0 to levels - 1 completed; the catalogue grows to hold them, since the album makes
+  // slots only for levels it has.
   void Played(int levels) {
+    if (levels > 12) WriteCatalogue(levels);
     auto& played = Record().IDLevelHadPlayed();
     played.clear();
     for (int i = 0; i < levels; ++i) played.push_back(i);

@@ -13,6 +13,7 @@
 #include "album/FileLib.h"
 #include "album/SaveImageLevelManager.h"
 #include "data/DataStatusGame.h"
+#include "game/DataLevel.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Reachability.h"
@@ -149,6 +150,16 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
 // Forty finished levels: forty slots on ten pages of the scene's page template, and the page
 // turns reach the last one, where the forward arrow goes.
 TEST_F(AlbumScene, FortyFinishedLevelsFillTenPagesThatTheTurnsReach) {
+  // A catalogue of forty (the shipped templates listed again), since the album makes slots only for
+  // levels it has; the shipped one is restored afterwards.
+  DataLevel* catalogue = DataLevel::Ins();
+  ASSERT_NE(catalogue, nullptr);
+  struct Restore {
+    DataLevel* c;
+    size_t n;
+    ~Restore() { c->Level.resize(n); }
+  } restore{catalogue, catalogue->Level.size()};
+  for (size_t i = 0; catalogue->Level.size() < 40; ++i) catalogue->Level.emplace_back(catalogue->Level[i].path());
   Launch(40);
   ASSERT_EQ(album->PageGalleys.size(), 10u);
   ASSERT_EQ(album->PictureInGalleys.size(), 40u);
