@@ -20,6 +20,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
+#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "../support/GameProcess.h"
 
@@ -138,7 +139,7 @@ TEST_F(GameStart, StoredIdsOutsideTheCatalogueLeaveAPlayableGame) {
     const char* what;
     void (*change)(LocalData&);
     int32_t level;
-    size_t played;
+    size_t played;  // 0: every level of the catalogue
   } cases[] = {
       {"a current level far past the end",
        [](LocalData& d) {
@@ -152,7 +153,7 @@ TEST_F(GameStart, StoredIdsOutsideTheCatalogueLeaveAPlayableGame) {
          std::iota(d.IDLevelHadPlayed().begin(), d.IDLevelHadPlayed().end(), 0);
          d.IDCurrentLevel() = 3;
        },
-       3, 12},
+       3, 0},
       {"skins, bonus pictures and album pictures that do not exist",
        [](LocalData& d) {
          d.IDLevelHadPlayed() = {0};
@@ -172,6 +173,9 @@ TEST_F(GameStart, StoredIdsOutsideTheCatalogueLeaveAPlayableGame) {
   using VXO::BinaryData::BinaryDataManager;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const DataLevel* catalogue = DataLevel::Ins();
+    ASSERT_NE(catalogue, nullptr);
+    const size_t played = c.played ? c.played : catalogue->Level.size();
     LocalData record;
     record.SetupDefault();
     c.change(record);
@@ -189,12 +193,12 @@ TEST_F(GameStart, StoredIdsOutsideTheCatalogueLeaveAPlayableGame) {
     EXPECT_EQ(gm->IDCurrentLevel()->IDLevel, c.level);
     EXPECT_EQ(gm->PenDrawOutline, gm->SkinPenOutline[0]);
     LocalData& now = DataStatusGame::Instance()->LocalData();
-    EXPECT_EQ(now.IDLevelHadPlayed().size(), c.played);
+    EXPECT_EQ(now.IDLevelHadPlayed().size(), played);
     SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
     ASSERT_NE(album, nullptr);
-    EXPECT_EQ(album->PictureInGalleys.size(), c.played) << "one album slot per completed level of the catalogue";
+    EXPECT_EQ(album->PictureInGalleys.size(), played) << "one album slot per completed level of the catalogue";
     PlayAndQuit(1.0f);
-    EXPECT_EQ(Stored().IDLevelHadPlayed().size(), c.played);
+    EXPECT_EQ(Stored().IDLevelHadPlayed().size(), played);
   }
 }
 
