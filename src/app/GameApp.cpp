@@ -95,7 +95,8 @@ class GameSession {
     if (window_) {
       auto attach = [this, &render] {
         const engine::GameArea& a = window_->gameArea();
-        render.AttachWindow(window_->renderer(), a.x, a.y, a.width, a.height);
+        if (window_->renderer()) render.AttachWindow(window_->renderer(), a.x, a.y, a.width, a.height);
+        else render.AttachWindowSurface(window_->sdlWindow(), a.x, a.y, a.width, a.height);
       };
       attach();
       pump.onResize = attach;

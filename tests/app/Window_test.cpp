@@ -26,7 +26,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Png.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "../support/GameProcess.h"
 #include "../support/Shell.h"
 
@@ -229,6 +233,93 @@ TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameAreaKeepsItsAspect) {
   PushKey(SDLK_F11);
   pump->Pump();
   EXPECT_FALSE(window->fullscreen());
+}
+
+// Without a GPU (forced here through SDL's render-driver hint) the window draws in software. A
+// large picture turned a little, as a level zooms in, is what SDL's own software rasteriser reads
+// far outside of; it must draw, clipped to the letterboxed game area, before and after a resize.
+class WindowWithoutGpu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedScreen_ = {engine::Screen::width(), engine::Screen::height()};
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  void TearDown() override {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    engine::Screen::SetSize(savedScreen_.first, savedScreen_.second);
+  }
+  // What the window shows at (x, y) from its top-left corner.
+  static SDL_Color Shown(SDL_Window* w, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    SDL_Color c{0, 0, 0, 255};
+    if (!s || s->format->BytesPerPixel != 4 || x >= s->w || y >= s->h) return {1, 2, 3, 0};
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    SDL_GetRGB(row[x], s->format, &c.r, &c.g, &c.b);
+    return c;
+  }
+
+ private:
+  std::pair<int, int> savedScreen_;
+};
+
+bool Same(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+std::string Text(SDL_Color c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+TEST_F(WindowWithoutGpu, ALargeTurnedPictureIsDrawnInTheLetterboxBeforeAndAfterAResize) {
+  engine::World world;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(1200, 1920, "Trace & Tint");
+  ASSERT_NE(window, nullptr);
+  auto& render = world.GetSystem<engine::RenderSystem>();
+  engine::EventPump pump(world, window.get());
+  ASSERT_EQ(window->renderer(), nullptr) << "the software renderer SDL chose is not used";
+  auto attach = [&] {
+    const engine::GameArea& a = window->gameArea();
+    render.AttachWindowSurface(window->sdlWindow(), a.x, a.y, a.width, a.height);
+  };
+  attach();
+  pump.onResize = attach;
+
+  engine::Object* cam = world.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<engine::Camera>()->backgroundColor = {1, 1, 1, 1};
+  // 832 texels drawn 1100 pixels wide in a 1080 x 1920 game area (96 pixels a unit), turned 0.65 degrees.
+  auto tex = std::make_shared<engine::Texture>(832, 832, engine::Color{0.2f, 0.6f, 1.0f, 1});
+  engine::Object* pic = world.CreateObject("picture");
+  pic->transform()->SetEulerAngles({0, 0, 0.65f});
+  pic->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Create(tex, {0.5f, 0.5f}, 832.0f * 96 / 1100);
+
+  const SDL_Color picture{51, 153, 255, 255}, paper{255, 255, 255, 255}, bar{0, 0, 0, 255};
+  struct Probe {
+    int x, y;
+    SDL_Color want;
+    const char* what;
+  };
+  struct Size {
+    int width, height;
+    std::vector<Probe> probes;
+  };
+  // Game areas: 1080 x 1920 from x = 60, then 338 x 600 from x = 231 (30 pixels a unit, the
+  // picture 344 wide); the picture's top edge runs about half its height above the middle.
+  const std::vector<Size> sizes{
+      {1200, 1920, {{600, 960, picture, "middle"}, {600, 960 - 550 + 8, picture, "inside the top edge"},
+                    {600, 960 - 550 - 8, paper, "above the top edge"}, {55, 960, bar, "left bar"},
+                    {1145, 960, bar, "right bar"}, {65, 960, picture, "left end of the game area"}}},
+      {800, 600, {{400, 300, picture, "middle"}, {400, 300 - 172 + 4, picture, "inside the top edge"},
+                  {400, 300 - 172 - 4, paper, "above the top edge"}, {228, 300, bar, "left bar"},
+                  {572, 300, bar, "right bar"}, {234, 300, picture, "left end of the game area"}}}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    SDL_SetWindowSize(window->sdlWindow(), size.width, size.height);
+    pump.Pump();
+    world.Step(1.0f / 60);
+    for (const Probe& p : size.probes)
+      EXPECT_TRUE(Same(Shown(window->sdlWindow(), p.x, p.y), p.want))
+          << p.what << " at " << p.x << "," << p.y << ": " << Text(Shown(window->sdlWindow(), p.x, p.y));
+  }
+  render.DetachWindow();
 }
 
 }  // namespace

@@ -21,16 +21,23 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   }
   SDL_SetWindowMinimumSize(w->window_, 90, 160);
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_RendererInfo info{};
+  if (w->renderer_) SDL_GetRendererInfo(w->renderer_, &info);
+  // The render-driver hint can hand back SDL's software renderer even when acceleration is asked for.
+  if (w->renderer_ && !(info.flags & SDL_RENDERER_ACCELERATED)) {
+    SDL_DestroyRenderer(w->renderer_);
+    w->renderer_ = nullptr;
+    SDL_SetError("the software one was chosen");
+  }
   if (!w->renderer_) {
     Log::Warningf("No accelerated renderer ({}); drawing in software", SDL_GetError());
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!SDL_GetWindowSurface(w->window_)) {
+      Log::Errorf("Window surface could not be made: {}", SDL_GetError());
+      return nullptr;
+    }
+    info = {};
+    info.name = "software";
   }
-  if (!w->renderer_) {
-    Log::Errorf("Window renderer could not be made: {}", SDL_GetError());
-    return nullptr;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(w->renderer_, &info);
   w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   Log::Infof("Window {}x{} with the '{}' renderer{}", width, height, info.name ? info.name : "?",
              w->vsync_ ? ", vsync" : "");
@@ -45,7 +52,8 @@ Window::~Window() {
 
 const GameArea& Window::UpdateGameArea() {
   int ow = 1, oh = 1, ww = 1, wh = 1;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  else SDL_GetWindowSizeInPixels(window_, &ow, &oh);
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelsPerPoint_ = ww > 0 ? float(ow) / float(ww) : 1;
   // The largest 9:16 rectangle that fits, centred; the rest are bars.

@@ -1,6 +1,8 @@
 #pragma once
-// The game's desktop window: resizable, hardware accelerated with vsync where the machine has it
-// (software otherwise), showing the 1080 x 1920 portrait game area letterboxed in the middle.
+// The game's desktop window: resizable, hardware accelerated with vsync where the machine has it,
+// showing the 1080 x 1920 portrait game area letterboxed in the middle. Without acceleration it has
+// no renderer: the game draws into a software target of its own and copies that to the window's
+// surface, since SDL's software renderer reads outside large textures drawn turned.
 // Full screen covers the desktop at its own resolution; the game area stays letterboxed.
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* sdlWindow() const { return window_; }
+  // Null when the window is drawn in software through its surface.
   SDL_Renderer* renderer() const { return renderer_; }
   bool vsync() const { return vsync_; }
   // The letterboxed area in renderer pixels, and Screen told its size. Call after a resize.

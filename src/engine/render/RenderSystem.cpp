@@ -29,15 +29,22 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::AttachWindow(SDL_Renderer* renderer, int x, int y, int width, int height) {
   window_ = renderer;
+  surfaceWindow_ = nullptr;
   viewX_ = x;
   viewY_ = y;
   viewW_ = std::max(1, width);
   viewH_ = std::max(1, height);
 }
 
+void RenderSystem::AttachWindowSurface(SDL_Window* window, int x, int y, int width, int height) {
+  AttachWindow(nullptr, x, y, width, height);
+  surfaceWindow_ = window;
+}
+
 void RenderSystem::DetachWindow() {
   if (window_) Texture::RendererDestroyed(window_);
   window_ = nullptr;
+  surfaceWindow_ = nullptr;
 }
 
 void RenderSystem::EnsureSoftwareTarget(int width, int height) {
@@ -115,8 +122,8 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) 
 
 void RenderSystem::RenderFrame() {
   SDL_Renderer* r = window_;
-  int w = window_ ? viewW_ : Screen::width();
-  int h = window_ ? viewH_ : Screen::height();
+  int w = headless() ? Screen::width() : viewW_;
+  int h = headless() ? Screen::height() : viewH_;
   if (!window_) {
     EnsureSoftwareTarget(w, h);
     r = software_;
@@ -137,8 +144,24 @@ void RenderSystem::RenderFrame() {
   if (window_) {
     if (captureNext_) lastCapture_ = ReadPixels(r, viewX_, viewY_, w, h);
     SDL_RenderPresent(r);
+  } else if (surfaceWindow_) {
+    PresentToWindowSurface();
   }
   captureNext_ = false;
+}
+
+void RenderSystem::PresentToWindowSurface() {
+  // The window's surface is remade after a resize: ask for it every frame.
+  SDL_Surface* out = SDL_GetWindowSurface(surfaceWindow_);
+  bool ok = out && surface_;
+  if (ok) {
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b)));
+    SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    ok = SDL_BlitSurface(surface_, nullptr, out, &dst) == 0 && SDL_UpdateWindowSurface(surfaceWindow_) == 0;
+  }
+  if (!ok && !presentFailed_) Log::Errorf("Frame could not be shown in the window: {}", SDL_GetError());
+  presentFailed_ = !ok;
 }
 
 PixelImage RenderSystem::ReadPixels(SDL_Renderer* r, int x, int y, int width, int height) {

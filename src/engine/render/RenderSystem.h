@@ -2,7 +2,8 @@
 // Draws the world once per frame in the Render phase: the main camera's background, the world
 // renderables (by sorting layer, order, hierarchy), then screen-overlay canvases. Headless, it
 // draws with SDL's software renderer into a surface in memory the size of Screen; in a window it
-// draws with the window's renderer inside the letterboxed game area and presents.
+// draws with the window's renderer inside the letterboxed game area and presents. A window without
+// a renderer (no GPU) is drawn as headless is, then copied into the game area of its surface.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace engine {
 
@@ -27,13 +29,16 @@ class RenderSystem : public System {
   // Draws into the window's renderer inside the game area (x, y from the top-left); the caller
   // keeps the renderer and calls DetachWindow before destroying it.
   void AttachWindow(SDL_Renderer* renderer, int x, int y, int width, int height);
+  // The same for a window without a renderer: the frame is copied to its surface.
+  void AttachWindowSurface(SDL_Window* window, int x, int y, int width, int height);
   void DetachWindow();
-  bool headless() const { return window_ == nullptr; }
+  bool headless() const { return window_ == nullptr && surfaceWindow_ == nullptr; }
 
   // The frame, as the Render hook runs it.
   void RenderFrame();
   // RGBA pixels of the last frame drawn (rows top to bottom). In a window the frame must have been
-  // asked for with CaptureNextFrame before it was drawn; otherwise this is empty.
+  // asked for with CaptureNextFrame before it was drawn (unless drawn in software); otherwise this
+  // is empty.
   PixelImage Capture();
   void CaptureNextFrame() { captureNext_ = true; }
   bool SaveScreenshot(const std::string& path);
@@ -56,12 +61,15 @@ class RenderSystem : public System {
   void EnsureSoftwareTarget(int width, int height);
   void DrawScene(RenderContext& ctx, Camera* camera, bool overlays);
   PixelImage ReadPixels(SDL_Renderer* r, int x, int y, int width, int height);
+  void PresentToWindowSurface();
 
   World& world_;
   World::HookId hook_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* software_ = nullptr;
   SDL_Renderer* window_ = nullptr;
+  SDL_Window* surfaceWindow_ = nullptr;
+  bool presentFailed_ = false;
   int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
   bool captureNext_ = false;
   PixelImage lastCapture_;
