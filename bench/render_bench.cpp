@@ -76,20 +76,27 @@ void Report(benchmark::State& state, const char* what) {
   state.SetLabel(what);
 }
 
+// Times the drawing of each frame only; `change` moves the scene between frames, off the clock.
+template <class Change>
+void TimeFrames(benchmark::State& state, RenderSystem& render, const char* what, Change change) {
+  double seconds = 0;
+  for (auto _ : state) {
+    change();
+    auto t0 = std::chrono::steady_clock::now();
+    render.RenderFrame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["seconds"] = seconds;
+  Report(state, what);
+}
+
 void BM_RenderFrameSteady(benchmark::State& state) {
   Screen::SetSize(1080, 1920);
   World w;
   BuildScene(w);
   auto& render = w.GetSystem<RenderSystem>();
   render.RenderFrame();  // builds the text pictures once
-  double seconds = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    render.RenderFrame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["seconds"] = seconds;
-  Report(state, "steady");
+  TimeFrames(state, render, "steady", [] {});
 }
 BENCHMARK(BM_RenderFrameSteady)->Unit(benchmark::kMillisecond);
 
@@ -99,20 +106,14 @@ void BM_RenderFrameAnimated(benchmark::State& state) {
   auto images = BuildScene(w);
   auto& render = w.GetSystem<RenderSystem>();
   render.RenderFrame();
-  double seconds = 0;
   int frame = 0;
-  for (auto _ : state) {
+  TimeFrames(state, render, "animated", [&] {
     ++frame;
     for (size_t i = 0; i < images.size(); ++i) {
       float s = 110.0f + float((frame + int(i)) % 20);
       images[i]->rectTransform()->SetSizeDelta({s, s});
     }
-    auto t0 = std::chrono::steady_clock::now();
-    render.RenderFrame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["seconds"] = seconds;
-  Report(state, "animated");
+  });
 }
 BENCHMARK(BM_RenderFrameAnimated)->Unit(benchmark::kMillisecond);
 
@@ -130,14 +131,7 @@ void BM_RenderFrameRotatedPicture(benchmark::State& state) {
   o->AddComponent<Image>()->sprite = Sprite::Create(std::make_shared<Texture>(832, 832, Color{0.9f, 0.5f, 0.2f, 1}));
   auto& render = w.GetSystem<RenderSystem>();
   render.RenderFrame();
-  double seconds = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    render.RenderFrame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["seconds"] = seconds;
-  Report(state, "rotated picture");
+  TimeFrames(state, render, "rotated picture", [] {});
 }
 BENCHMARK(BM_RenderFrameRotatedPicture)->Unit(benchmark::kMillisecond);
 
