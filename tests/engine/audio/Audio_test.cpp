@@ -95,7 +95,7 @@ TEST_F(AudioTest, ClipHasItsLengthAndIsCachedByPath) {
 std::string OggPages(uint32_t rate, uint64_t samples) {
   auto le = [](uint64_t v, int n) {
     std::string b;
-    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < n; ++i) b += char(i < 8 ? (v >> (8 * i)) & 0xff : 0);  // wider fields are zero-padded
     return b;
   };
   auto page = [&](int type, uint64_t granule, int seq, const std::string& packet) {
