@@ -24,6 +24,9 @@ struct CommandLine {
   bool monkey = false;            // random presses, drags and releases (with --seed)
 
   bool Parse(int argc, char** argv, std::string& error);
+  // What the flags alone cannot tell: a window's screenshot without --frames, an empty
+  // TRACETINT_DATA_DIR, a jump to a level the catalogue lacks. Reads the environment and the catalogue.
+  bool CheckAgainstMachine(std::string& error) const;
   static std::string Usage();
 };
 

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   tracetint::CommandLine cl;
   std::string error;
-  if (!cl.Parse(argc, argv, error)) {
+  if (!cl.Parse(argc, argv, error) || (!cl.help && !cl.CheckAgainstMachine(error))) {
     std::fprintf(stderr, "tracetint: %s\n\n%s", error.c_str(), tracetint::CommandLine::Usage().c_str());
     return 2;
   }

@@ -60,7 +60,9 @@ TEST(Executable, ScreenshotEveryNFramesNamesThemByFrame) {
 TEST(Executable, BadFlagsPrintUsageAndExitTwo) {
   const char* bad[] = {"--frames 0", "--frames x", "--bogus", "--window 10x10", "--screenshot-every 3",
                        "--scene ../etc", "--screenshot", "--jump-level x", "--jump-level",
-                       "--monkey --autoplay"};
+                       "--monkey --autoplay", "--jump-level 0", "--jump-level 99", "--jump-level=-1",
+                       "--data-dir ''", "--data-dir=", "--offline --online", "--frames=0", "--headless=1",
+                       "--autoplay=0", "--autoplay=x", "--autoplay 0", "--screenshot="};
   for (const char* args : bad) {
     RunResult r = Tracetint(args);
     EXPECT_EQ(r.code, 2) << args;
@@ -84,6 +86,63 @@ TEST(Executable, JumpLevelOpensTheTypedLevelOnceTheGameHasStarted) {
   EXPECT_NE(record.output.find("\"_idcurrentLevel\": 2,"), std::string::npos) << record.output;
   EXPECT_NE(record.output.find("\"_idnameLevelHadPlayed\": [\n        0,\n        1\n    ]"), std::string::npos)
       << record.output;
+}
+
+// Both spellings reach the same setting: with --frames=2 the run stops after two frames.
+TEST(Executable, EveryFlagTakesItsValueAfterAnEqualsSign) {
+  std::string shot = Temp("equals.png");
+  std::filesystem::remove(shot);
+  RunResult r = Tracetint("--headless --frames=2 --scene=RenderTest --screenshot=" + shot + " --seed=4");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("Ran 2 frames"), std::string::npos) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// Five frames are too few to finish a level; the summary line still names the count asked for.
+TEST(Executable, AutoplayTakesItsCountEitherWay) {
+  for (const char* flag : {"--autoplay 2", "--autoplay=2"}) {
+    std::string dir = Temp("autoplay_count");
+    std::filesystem::remove_all(dir);
+    RunResult r = Tracetint(std::string("--headless --frames 5 --data-dir ") + dir + " " + flag + " --seed 3");
+    ASSERT_EQ(r.code, 0) << flag << "\n" << r.output;
+    EXPECT_NE(r.output.find("autoplay: 0 of 2 levels finished"), std::string::npos) << flag << "\n" << r.output;
+  }
+}
+
+// A window runs until it is closed, so a screenshot there has no last frame to wait for; with a
+// display named, the check comes before any window opens.
+TEST(Executable, ScreenshotInAWindowWithoutFramesIsRefused) {
+  RunResult r = game_test::Shell("DISPLAY=:0 " + std::string(TRACETINT_BINARY_DIR) + "/tracetint --screenshot " + Temp("never.png"));
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("needs --frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("usage: tracetint"), std::string::npos) << r.output;
+}
+
+// An unset shell variable must not turn a test run into a run on the player's own record.
+TEST(Executable, EmptyDataFolderVariableIsRefused) {
+  RunResult r = game_test::Shell("TRACETINT_DATA_DIR= " + std::string(TRACETINT_BINARY_DIR) +
+                                 "/tracetint --headless --frames 2 --scene RenderTest");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("TRACETINT_DATA_DIR is set but empty"), std::string::npos) << r.output;
+  RunResult named = game_test::Shell("TRACETINT_DATA_DIR= " + std::string(TRACETINT_BINARY_DIR) +
+                                     "/tracetint --headless --frames 2 --scene RenderTest --data-dir " + Temp("named"));
+  EXPECT_EQ(named.code, 0) << named.output;
+}
+
+// Where the machine has no sound card, the sound library's own complaints do not reach the
+// terminal one by one: the game says it once, in its own line. The music starts two seconds in.
+TEST(Executable, AMissingSoundCardIsOneLineOfTheGames) {
+  const std::string dir = Temp("no_sound_card");
+  std::filesystem::remove_all(dir);
+  RunResult r = game_test::Shell("SDL_AUDIODRIVER=alsa " + std::string(TRACETINT_BINARY_DIR) +
+                                 "/tracetint --headless --frames 150 --data-dir " + dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  if (r.output.find("No audio device") == std::string::npos) GTEST_SKIP() << "this machine has a sound card";
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.output.find("No audio device", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 1u) << r.output;
+  EXPECT_EQ(r.output.find("\nALSA lib"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.rfind("ALSA lib", 0), 0u) << r.output;
 }
 
 TEST(Executable, UnwritableScreenshotIsAFailureNotASuccess) {
