@@ -54,13 +54,13 @@ void DataStatusGame::UnsubscribeFromRelay() {
 }
 
 void DataStatusGame::OnApplicationPause(bool paused) {
-  engine::Log::Infof("local data {}", paused ? "True" : "False");
+  engine::Log::Debugf("local data {}", paused ? "True" : "False");
   if (paused) SaveLocalData();
 }
 
 void DataStatusGame::OnApplicationQuit() { SaveLocalData(); }
 
 void DataStatusGame::SaveLocalData() {
-  engine::Log::Info("Save data");
+  engine::Log::Debug("Save data");
   BinaryDataManager::SaveData(localData, dataFileName);
 }

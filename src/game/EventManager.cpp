@@ -1,11 +1,22 @@
 #include "game/EventManager.h"
 
+#include <set>
+#include <string>
+
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "game/TrackingHooks.h"
 
 ENGINE_COMPONENT(EventManager);
+
+namespace {
+// Every placement hands over again, so the same missing channel would be reported on every tap.
+bool FirstTimeMissing(const std::string& channel) {
+  static std::set<std::string> reported;
+  return reported.insert(channel).second;
+}
+}  // namespace
 
 void EventManager::Awake() { Ins = this; }
 
@@ -24,8 +35,18 @@ void EventManager::Replace(const Channel& channel, Listener listener) {
     if (listener) channel->AddEvent(VXO::Callback<void()>(std::move(listener)));
     return;
   }
-  engine::Log::Warningf("EventManager on '{}': an advert channel is not set; its listener runs directly", name());
+  if (FirstTimeMissing(NameOf(channel)))
+    engine::Log::Warningf("EventManager on '{}': the advert channel {} is not set; its listener runs directly", name(),
+                          NameOf(channel));
   if (listener) unset_[&channel] = std::move(listener);
+}
+
+const char* EventManager::NameOf(const Channel& channel) const {
+  if (&channel == &OnADRewardDisplayed) return "OnADRewardDisplayed";
+  if (&channel == &OnADReceiveReward) return "OnADReceiveReward";
+  if (&channel == &OnADRewardHidden) return "OnADRewardHidden";
+  if (&channel == &OnADInterDisplayed) return "OnADInterDisplayed";
+  return "OnADInterHidden";
 }
 
 void EventManager::Raise(const Channel& channel) {

@@ -49,6 +49,7 @@ class EventManager : public engine::Component {
 
  private:
   void Replace(const Channel& channel, Listener listener);
+  const char* NameOf(const Channel& channel) const;
   // Listeners handed over to channels the scene left unset.
   std::unordered_map<const Channel*, Listener> unset_;
 };

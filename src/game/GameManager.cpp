@@ -348,7 +348,7 @@ int32_t GameManager::ParseLevelNumber(const std::string& text) {
 void GameManager::ChangeLevel() {
   const ControllerSeams& seams = ControllerSeams::Get();
   Call(seams.StopTutorial);
-  engine::Log::Info("sdsd");
+  engine::Log::Debug("sdsd");
   const int32_t n = inputField ? ParseLevelNumber(inputField->text) : 0;
   engine::Tween::KillAll();
   Teardown();
@@ -449,7 +449,7 @@ bool GameManager::InternetAvailable() const { return VXO::Common::InternetManage
 void GameManager::ShowOpenAds() {
   int32_t& opened = Record().CountNumberOpenApp();
   if (opened != 3) return;
-  engine::Log::Info("Show Open Ads ");
+  engine::Log::Debug("Show Open Ads ");
   opened = 0;
 }
 

@@ -136,7 +136,7 @@ void UIManager::ConnectSeams() {
 
 void UIManager::Start() {
   const int32_t art = DataStatusGame::Instance()->LocalData().IdArtUITest();
-  engine::Log::Infof("UIManager: art variant {}", art);
+  engine::Log::Debugf("UIManager: art variant {}", art);
   ShowLoadingScreen(art, Loading.get(), LoadingV2.get());
 
   SetActive(NavigationPanel, false);

@@ -71,6 +71,22 @@ TEST_F(AdvertHub, ChannelsLeftUnsetStillCompleteTheFlow) {
   EXPECT_EQ(heard.size(), 3u);
 }
 
+// Each placement hands over again; the log names a missing channel once a run, not once a tap.
+TEST_F(AdvertHub, AMissingChannelIsReportedOncePerRun) {
+  engine::testing::Harness h;
+  EventManager* hub = Load(h, nlohmann::json::object());
+  ASSERT_NE(hub, nullptr);
+  for (int i = 0; i < 3; ++i) hub->HandOverInter([] {}, [] {});
+  int hidden = 0, displayed = 0;
+  for (const auto& l : engine::Log::Lines()) {
+    hidden += l.text.find("advert channel OnADInterHidden is not set") != std::string::npos;
+    displayed += l.text.find("advert channel OnADInterDisplayed is not set") != std::string::npos;
+  }
+  EXPECT_LE(hidden, 1);
+  EXPECT_LE(displayed, 1);
+  EXPECT_EQ(DataStatusGame::Instance()->LocalData().Total_interShow(), 3) << "the flow itself still runs every time";
+}
+
 TEST_F(AdvertHub, RewardListenersAreReplacedAndRaisedByTheFlow) {
   engine::testing::Harness h;
   EventManager* hub = Load(h, AllChannels());

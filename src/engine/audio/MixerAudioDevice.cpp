@@ -2,9 +2,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
@@ -101,8 +105,63 @@ std::unique_ptr<AudioDevice>& Device() {
   return d;
 }
 
+// While the device opens, the sound libraries underneath write their own complaints straight to
+// stderr (one line per card and plug-in they try). They are held here: on success given back
+// as they were, on failure folded into the game's one line.
+class HeldStderr {
+ public:
+  HeldStderr() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0 && dup2(fileno(file_), STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~HeldStderr() { Release(); }
+  // Puts stderr back and returns what was written meanwhile.
+  std::string Release() {
+    std::string said;
+    if (saved_ < 0) return said;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    std::rewind(file_);
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, file_)) said.append(buf, n);
+    std::fclose(file_);
+    file_ = nullptr;
+    return said;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+// "first line (and N more)" of what the libraries said; empty when they said nothing.
+std::string Gist(const std::string& said) {
+  std::string first;
+  size_t lines = 0;
+  size_t at = 0;
+  while (at < said.size()) {
+    size_t end = said.find('\n', at);
+    if (end == std::string::npos) end = said.size();
+    if (end > at) {
+      if (lines == 0) first = said.substr(at, end - at);
+      ++lines;
+    }
+    at = end + 1;
+  }
+  if (lines == 0) return {};
+  return lines == 1 ? first : first + " (and " + std::to_string(lines - 1) + " more lines)";
+}
+
 std::unique_ptr<AudioDevice> OpenDevice() {
   std::string why;
+  HeldStderr held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
   } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -111,8 +170,11 @@ std::unique_ptr<AudioDevice> OpenDevice() {
     Mix_CloseAudio();
     why = "the dummy driver discards sound";
   } else {
+    const std::string said = held.Release();
+    if (!said.empty()) std::fputs(said.c_str(), stderr);
     return std::make_unique<MixerAudioDevice>();
   }
+  if (const std::string gist = Gist(held.Release()); !gist.empty()) why += "; the sound library said: " + gist;
   Log::Infof("No audio device ({}); sounds are recorded, not heard", why);
   return std::make_unique<NullAudioDevice>();
 }

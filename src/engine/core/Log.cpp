@@ -16,7 +16,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   gLines.push_back({level, std::string(text)});
   if (level == LogLevel::Error) {
     std::fprintf(stderr, "error: %.*s\n", int(text.size()), text.data());
-  } else if (gEcho) {
+  } else if (gEcho && level != LogLevel::Debug) {
     std::fprintf(stdout, "%s%.*s\n", level == LogLevel::Warning ? "warning: " : "", int(text.size()), text.data());
     std::fflush(stdout);
   }

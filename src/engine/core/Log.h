@@ -1,5 +1,6 @@
 #pragma once
 // The engine log: every line is kept in memory (tests read it) and errors also go to stderr.
+// Debug lines are diagnostics for developers: kept like the others, never shown to the player.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -17,10 +18,13 @@ struct LogLine {
 class Log {
  public:
   static void Write(LogLevel level, std::string_view text);
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+  template <class... A>
+  static void Debugf(fmt::format_string<A...> f, A&&... a) { Debug(fmt::format(f, std::forward<A>(a)...)); }
   template <class... A>
   static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
   template <class... A>
