@@ -224,8 +224,22 @@ PageGalley* SaveImageLevelManager::Page(int32_t i) const {
   return i >= 0 && size_t(i) < PageGalleys.size() ? PageGalleys[size_t(i)].get() : nullptr;
 }
 
-void SaveImageLevelManager::ShowPicture(ButtonLevelImageGalley* slot, std::shared_ptr<engine::Sprite> sprite) {
-  if (slot->Picture) slot->Picture->sprite = engine::SpriteRef(std::move(sprite));
+namespace {
+// The part of a capture the crop names, clamped to the capture. A picture that is not a capture
+// of the 9:16 screen, or a crop that leaves nothing (a designer's slip), shows whole.
+std::shared_ptr<engine::Sprite> CropToPicture(const std::shared_ptr<engine::Sprite>& capture, engine::Rect crop) {
+  const float w = capture->rect.width, h = capture->rect.height;
+  if (h <= 0 || std::abs(w / h - 9.0f / 16.0f) > 0.01f) return capture;
+  const float x0 = std::clamp(crop.x, 0.0f, 1.0f) * w, y0 = std::clamp(crop.y, 0.0f, 1.0f) * h;
+  const float x1 = std::clamp(crop.x + crop.width, 0.0f, 1.0f) * w, y1 = std::clamp(crop.y + crop.height, 0.0f, 1.0f) * h;
+  if (x1 - x0 < 1 || y1 - y0 < 1) return capture;
+  return engine::Sprite::Create(capture->texture, engine::Rect{capture->rect.x + x0, capture->rect.y + y0, x1 - x0, y1 - y0},
+                                capture->pivot, capture->pixelsPerUnit);
+}
+}  // namespace
+
+void SaveImageLevelManager::ShowPicture(ButtonLevelImageGalley* slot, const std::shared_ptr<engine::Sprite>& capture) const {
+  if (slot->Picture) slot->Picture->sprite = engine::SpriteRef(CropToPicture(capture, PictureCrop));
   SetActive(slot->Noti.get(), false);
   slot->IsLoadedArt = true;
 }
@@ -409,4 +423,5 @@ void SaveImageLevelManager::Fields(engine::FieldVisitor& v) {
   v("PageGalleys", PageGalleys);
   v("PageSample", PageSample);
   v("PictureInGalleys", PictureInGalleys);
+  v("PictureCrop", PictureCrop);
 }

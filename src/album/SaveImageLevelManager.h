@@ -54,6 +54,9 @@ class SaveImageLevelManager : public engine::Component {
   std::vector<engine::Ref<PageGalley>> PageGalleys;
   engine::Ref<PageGalley> PageSample;
   std::vector<engine::Ref<ButtonLevelImageGalley>> PictureInGalleys;
+  // Where the picture lies in a stored capture of the whole screen, in 0..1 of the capture
+  // (origin bottom left): a card shows that part only. The file itself keeps the whole capture.
+  engine::Rect PictureCrop{0, 0, 1, 1};
 
   int32_t CurrentPageShow() const { return currentPageShow; }
   void SetCurrentPageShow(int32_t page) { currentPageShow = page; }
@@ -93,7 +96,7 @@ class SaveImageLevelManager : public engine::Component {
   engine::Routine CapturePicture(int32_t id);
   // The picture of a level into a slot; false when the file is missing or unreadable.
   bool LoadPictureInto(ButtonLevelImageGalley* slot, int32_t id);
-  static void ShowPicture(ButtonLevelImageGalley* slot, std::shared_ptr<engine::Sprite> sprite);
+  void ShowPicture(ButtonLevelImageGalley* slot, const std::shared_ptr<engine::Sprite>& capture) const;
   // The slot of a level, adding slots (and pages of four) up to it.
   ButtonLevelImageGalley* SlotFor(int32_t id);
   PageGalley* AddPage();

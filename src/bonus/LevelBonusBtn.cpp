@@ -52,11 +52,14 @@ void LevelBonusBtn::Awake() {
   on(PointerEventType::PointerUp, &LevelBonusBtn::OnPointerUp);
   on(PointerEventType::Move, &LevelBonusBtn::OnPointerUp);
   on(PointerEventType::PointerClick, &LevelBonusBtn::OnPointerClick);
+  // A finger that slides off the card while still down has given up on it.
+  on(PointerEventType::PointerExit, &LevelBonusBtn::OnPointerUp);
 }
 
 void LevelBonusBtn::OnDestroy() {
   static constexpr PointerEventType kTypes[] = {PointerEventType::PointerDown, PointerEventType::PointerUp,
-                                                PointerEventType::Move, PointerEventType::PointerClick};
+                                                PointerEventType::Move, PointerEventType::PointerClick,
+                                                PointerEventType::PointerExit};
   if (engine::PointerEventRelay* relay = relay_.get())
     for (size_t i = 0; i < listeners_.size() && i < std::size(kTypes); ++i) relay->RemoveListener(kTypes[i], listeners_[i]);
   listeners_.clear();
@@ -127,7 +130,7 @@ void LevelBonusBtn::EnterLevel() {
     if (DataStatusGame* data = DataStatusGame::Instance()) {
       LevelBonusProperties record;
       record.Id() = IDBtn;
-      engine::Log::Info(std::to_string(IDBtn));
+      engine::Log::Debug(std::to_string(IDBtn));
       data->LocalData().LevelBonusProperties().push_back(record);
       data->SaveLocalData();
     }

@@ -337,7 +337,7 @@ void LevelManager::RollBackAction() {
     return;
   }
   if (CurrentStep < 2) {
-    engine::Log::Info("roll back");
+    engine::Log::Debug("roll back");
     return;
   }
   StepBack(d);
@@ -398,6 +398,9 @@ void LevelManager::StepBack(int32_t d) {
   if (!gm) return;
   gm->HidePanelChooseColor();
   if (gm->Card) gm->Card->InputEnabled = false;
+  // A colour chosen for the step being left showed its "0%"; the step re-entered has none yet.
+  if (d >= 1)
+    if (const auto& label = ControllerSeams::Get().SetProgressFillColorTxtActive) label(false);
   SetMarkerBelowCardParent(LevelContent.ImageCard, false);
 
   MoveBackToFront(SpriteFillColor, LevelContent.SpriteFillColor);

@@ -73,6 +73,7 @@ void SpawnDotManager::Update() {
   const bool normal = gm->IDCurrentLevel() != nullptr;
   const float k = normal ? kEndScaleNormal : kEndScaleBonus;
   dot->InitDot(*color, at, {k, k, k}, kGrowSeconds, normal);
+  if (const auto* region = gm->Scratch->ImageCard->GetComponent<engine::Image>()) dot->ClipToRegion(*region, k);
 }
 
 void SpawnDotManager::Fields(engine::FieldVisitor& v) { v("dotPre", dotPre); }

@@ -1,7 +1,7 @@
 #pragma once
 // Paint dots under the fill pen: one per frame while the finger rubs a region (never while an
 // outline is traced, never where a 3D collider lies in front of the pen), in the region's colour,
-// taken from the scene's pool. Every dot goes back to the pool 0.2 s of real time after the
+// taken from the scene's pool, cut to the region's picture where it overlaps the region's edge. Every dot goes back to the pool 0.2 s of real time after the
 // RecycleDots event.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

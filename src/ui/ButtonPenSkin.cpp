@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioGlobal.h"
 #include "common/tween/TweenManager.h"
 #include "data/DataManager.h"
 #include "data/DataStatusGame.h"
@@ -89,7 +90,8 @@ ButtonPenSkin::ButtonPenSkin() : CustomButton(kStyle) {}
 void ButtonPenSkin::Action() {
   GameManager* gm = GameManager::Ins.get();
   LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
-  if ((level && level->CompleteLevel) || (Lock && Lock->activeSelf())) return;
+  if (level && level->CompleteLevel) return;
+  if (Lock && Lock->activeSelf()) return RefuseLocked();
   if (!(Get && Get->activeSelf())) {
     ChangePenNoReward();
     return;
@@ -111,6 +113,18 @@ void ButtonPenSkin::Action() {
       });
   events->Raise(events->OnADReceiveReward);
   events->Raise(events->OnADRewardDisplayed);
+}
+
+// A child taps a locked pen to find out what it does: it answers, it does not stay silent.
+void ButtonPenSkin::RefuseLocked() {
+  if (auto* sounds = VXO::Audio::AudioGlobal::Instance()) sounds->PlayActionSound(VXO::Audio::ActionOp::Wrong);
+  // A shake starts from the rotation it finds; one cut short must not leave the next one tilted.
+  shake_.Kill();
+  transform()->SetLocalRotation(engine::Quat::Identity());
+  engine::ShakeSettings wobble;
+  wobble.strength = {0, 0, kLockedShakeDegrees};
+  wobble.vibrato = 14;
+  shake_ = engine::Tween::ShakeRotation(transform(), kLockedShakeSeconds, wobble);
 }
 
 void ButtonPenSkin::ChangePenNoReward() { ChangePen(false); }

@@ -6,16 +6,19 @@
 // A click equips the skin: both pens of the skin in use are swapped for this skin's, the one on
 // screen in place (its position and, for the fill pen, its two colours carry over, and the reveal
 // surface follows the new pen), the other while hidden. A skin that was offered and not yet taken
-// (Get showing) is taken first; a locked one, or any during a finished level, does nothing.
+// (Get showing) is taken first; a locked one wobbles with the "wrong" sound and changes nothing;
+// during a finished level a click does nothing.
 #include <cstdint>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "ui/CustomButton.h"
 
 class ButtonPenSkin : public VXO::UIExtend::CustomButton {
  public:
   static constexpr float kHiddenPenY = -1200;
+  static constexpr float kLockedShakeSeconds = 0.4f, kLockedShakeDegrees = 14;
 
   ButtonPenSkin();
 
@@ -36,4 +39,6 @@ class ButtonPenSkin : public VXO::UIExtend::CustomButton {
  private:
   // The common switch; before the markers are refreshed, a reward also unlocks the skin.
   void ChangePen(bool rewarded);
+  void RefuseLocked();
+  engine::Tween shake_;
 };

@@ -20,6 +20,7 @@
 #include "game/TrackingHooks.h"
 #include "play/PenReceive.h"
 #include "ui/AdvertHandOver.h"
+#include "ui/SettingHoldRing.h"
 #include "ui/UIManager.h"
 
 using VXO::UIExtend::PressStyle;
@@ -47,8 +48,10 @@ void UIButton::OnEnable() {
 
 void UIButton::Callback_OnPointerClick(const PointerEventData& data) {
   const engine::LifeToken life = this->life();
+  holdRefusedTap_ = false;
   CustomButton::Callback_OnPointerClick(data);
-  if (life->alive && (IDButton == "Setting" || IDButton == "RollBack")) RemoveEvent();
+  // The toggle waits for its fan to finish moving; a tap the hold ring turned away moved nothing.
+  if (life->alive && (IDButton == "RollBack" || (IDButton == "Setting" && !holdRefusedTap_))) RemoveEvent();
 }
 
 void UIButton::Callback_OnPointerUp(const PointerEventData& data) {
@@ -137,6 +140,8 @@ void UIButton::Action() {
   SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
   if (IDButton == "GalleyBonus") {
     if (ui) ui->ShowGalleyBonusLevel();
+  } else if (IDButton == "ClosePenSkin") {
+    if (ui) ui->ClosePanelPenSkin();
   } else if (IDButton == "CloseGalleyBonus") {
     if (ui) ui->CloseGalleyBonusLevel();
   } else if (IDButton == "Galley1") {
@@ -312,21 +317,37 @@ void UIButton::PenSkin() {
 void UIButton::Setting() {
   Click("setting");
   GameManager* gm = Game();
+  if (!gm) return;
+  if (auto* hold = gameObject()->GetComponent<SettingHoldRing>()) {
+    // The release of the hold that opened the fan is no tap, and opening takes the hold.
+    holdRefusedTap_ = hold->SwallowClick() || !gm->IsShowSetting;
+    if (holdRefusedTap_) return;
+  }
+  if (!gm->IsShowSetting) OpenSettingFan();
+  else CloseSettingFan();
+}
+
+engine::Transform* UIButton::ToggleIcon() const { return transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr; }
+
+void UIButton::OpenSettingFan() {
+  GameManager* gm = Game();
+  UIManager* ui = Panels();
+  if (!gm || !ui || gm->IsShowSetting) return;
+  if (engine::Transform* icon = ToggleIcon()) engine::Tween::LocalRotate(icon, {0, 0, kToggleTurnDegrees}, kToggleTurnSeconds);
+  if (ui->PanelSetting) ui->PanelSetting->SetActive(true);
+  ui->ShowSetting();
+  gm->IsShowSetting = true;
+  AnimateHeight(kToggleClosedHeight, kToggleOpenHeight);
+}
+
+void UIButton::CloseSettingFan() {
+  GameManager* gm = Game();
   UIManager* ui = Panels();
   if (!gm || !ui) return;
-  engine::Transform* icon = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
-  if (!gm->IsShowSetting) {
-    if (icon) engine::Tween::LocalRotate(icon, {0, 0, kToggleTurnDegrees}, kToggleTurnSeconds);
-    if (ui->PanelSetting) ui->PanelSetting->SetActive(true);
-    ui->ShowSetting();
-    gm->IsShowSetting = true;
-    AnimateHeight(kToggleClosedHeight, kToggleOpenHeight);
-  } else {
-    if (icon) engine::Tween::LocalRotate(icon, {0, 0, 0}, kToggleTurnSeconds);
-    ui->CloseSetting();
-    gm->IsShowSetting = false;
-    AnimateHeight(kToggleClosingFrom, kToggleClosedHeight);
-  }
+  if (engine::Transform* icon = ToggleIcon()) engine::Tween::LocalRotate(icon, {0, 0, 0}, kToggleTurnSeconds);
+  ui->CloseSetting();
+  gm->IsShowSetting = false;
+  AnimateHeight(kToggleClosingFrom, kToggleClosedHeight);
 }
 
 void UIButton::AnimateHeight(float from, float to) {
@@ -342,7 +363,7 @@ void UIButton::ScaleHeight(float value) {
   const engine::Object* pictured = nullptr;
   for (engine::Transform* t = transform(); t && !pictured; t = t->parent())
     if (t->GetComponent<engine::Image>()) pictured = t->gameObject();
-  engine::Log::Infof("UIButton: height {} on {}", value, pictured ? pictured->name() : std::string("(no picture)"));
+  engine::Log::Debugf("UIButton: height {} on {}", value, pictured ? pictured->name() : std::string("(no picture)"));
 }
 
 void UIButton::TakeSkin() {

@@ -2,13 +2,15 @@
 // The game's general button: press feedback with the game's departures (rest scale always
 // (1, 1, 1), registered at first activation, the click sound and the tutorial stop on pointer
 // down, the UI-press flag held from down to up) and an action chosen by its name, IDButton.
-// "Setting" and "RollBack" disarm themselves after a click; "RollBack" re-arms 0.2 s (real time)
-// after the pointer comes up, which debounces repeated undo taps. "GetSkin" pulses whenever shown.
+// "Setting" (unless its hold ring turned the tap away) and "RollBack" disarm themselves after a
+// click; "RollBack" re-arms 0.2 s (real time) after the pointer comes up, which debounces repeated
+// undo taps. "GetSkin" pulses whenever shown.
 //
 // The actions: "Next" (the next level, or on every fifth level first the offer of a new pen
 // skin), "Replay", "Sound", "Music", "Vibrate" (the settings switches, in memory only, with their
 // on/off icons), "RollBack" (undo; nothing while the picture zooms), "PenSkin", "Setting" (the
-// settings fan), "GetSkin" and "Loseit" (take or decline the offered skin), "GalleyBonus",
+// settings fan), "ClosePenSkin" (the pen-skin chooser's backdrop), "GetSkin" and "Loseit" (take or
+// decline the offered skin), "GalleyBonus",
 // "CloseGalleyBonus", "BackGalleyBonusLevel", "Galley1", "CloseGalley1", "NextGalley1",
 // "PreviousGalley1". Any other name (the empty one included) has no action of its own.
 #include <cstdint>
@@ -44,6 +46,10 @@ class UIButton : public VXO::UIExtend::CustomButton {
   // Sets the height of the button's own rectangle, keeping its width (the settings toggle's
   // animation step), and logs it with the nearest picture's object name.
   void ScaleHeight(float value);
+  // The settings fan opened or folded as the toggle's tap does; opening is the hold ring's to ask
+  // for when the toggle carries one (SettingHoldRing).
+  void OpenSettingFan();
+  void CloseSettingFan();
   // The reward of the skin offer: the newest waiting skin is equipped and unlocked.
   void GetSkin();
   // The end of the skin offer: on to the next level.
@@ -74,7 +80,9 @@ class UIButton : public VXO::UIExtend::CustomButton {
   // Back to rest scale, the navigation panel closed and the complete panel hidden.
   void ClosePanels();
   void ShowIcon(bool on);
+  engine::Transform* ToggleIcon() const;
   void AnimateHeight(float from, float to);
+  bool holdRefusedTap_ = false;  // the last "Setting" tap was turned away by the hold ring
   engine::Tween rearm_;
   engine::Tween height_;
 };

@@ -21,6 +21,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
@@ -113,6 +114,18 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   EXPECT_EQ(picture->texture->height(), 1920);
   EXPECT_EQ(album->PageGalleys[1]->SlotCount(), 3);
   EXPECT_TRUE(HasPicture(6));
+  // The card shows the picture's square of the capture, not the whole screen; the file keeps it.
+  const engine::Sprite* card = album->PictureInGalleys[6]->Picture->sprite.get();
+  EXPECT_NEAR(card->rect.width, 800, 2);
+  EXPECT_NEAR(card->rect.height, 800, 2);
+  EXPECT_NEAR(card->rect.y, 710, 2) << "the picture's square sits 150 units above the screen's middle";
+  const engine::Sprite* thumb = album->PictureInGalleys[0]->Picture->sprite.get();
+  EXPECT_EQ(thumb->rect.width, float(thumb->texture->width())) << "a picture that is no screen capture shows whole";
+  // A slot with no picture shows a picture's outline, no words.
+  engine::Object* empty = album->PictureInGalleys[3]->Noti.get();
+  EXPECT_TRUE(empty->activeSelf());
+  EXPECT_TRUE(empty->GetComponent<engine::Image>()->sprite);
+  for (auto* label : empty->GetComponentsInChildren<engine::Text>(true)) EXPECT_FALSE(label->gameObject()->activeInHierarchy());
   EXPECT_TRUE(UIManager::Ins->NavigationPanel->activeSelf());
   UIManager::Ins->NavigationPanel->SetActive(false);
 

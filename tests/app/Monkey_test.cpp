@@ -108,6 +108,11 @@ TEST_F(Soak, AfterThousandsOfCarelessFramesTheGameStartsAgainAndALevelIsFinished
 
 TEST_F(Soak, TheSameSeedPressesTheSameWayAndAnotherSeedDoesNot) {
   auto run = [this](uint64_t seed) {
+    // Each run from a new player's start: what an earlier run stored would make it another game.
+    monkey.reset();
+    h.reset();
+    std::filesystem::remove_all(folders_.storage());
+    std::filesystem::create_directories(folders_.storage());
     Launch(seed);
     h->Step(1500);
     std::string s = monkey->Summary();

@@ -104,9 +104,9 @@ TEST_F(LoadingArt, TheGameStartsBehindTheFirstScreenWhichFadesAfterThePensJourne
   EXPECT_GT(h->world().time(), 1.3f);
   EXPECT_FALSE(first->activeSelf());
   EXPECT_FALSE(Near(PixelAt(Shot("loading_screen_1_done"), 10, 10), kFirstSky));
-  h->Tap(onSettings);
+  h->Tap(onSettings, 130);  // the settings open for a two-second hold
   h->Step();
-  EXPECT_TRUE(GameManager::Ins->IsShowSetting) << "the same tap reaches the button once the screen is gone";
+  EXPECT_TRUE(GameManager::Ins->IsShowSetting) << "the same press reaches the button once the screen is gone";
 }
 
 TEST_F(LoadingArt, TheSecondScreenShowsItsPictureAndHoldsPlayUntilItsFadeEnds) {

@@ -2,12 +2,17 @@
 // (also when it holds still), none while an outline is traced or where a 3D collider lies in front
 // of the pen, all back in the pool 0.2 s of real time after the recycle event.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bonus/LevelBonusManger.h"
 #include "common/observer/EventDispatcher.h"
 #include "common/pool/PoolManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/core/Paths.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/Texture.h"
 #include "levelmanager_fixture.h"
 #include "play/Dot.h"
 #include "play/SpawnDotManager.h"
@@ -30,6 +35,12 @@ class Dots : public LevelFixture {
     auto* picture = w.CreateObject("Sprite", dotObj->transform(), true);
     dotPre = dotObj->AddComponent<Dot>();
     dotPre->spr = picture->AddComponent<engine::Image>();
+    // The game's own dot picture: pool copies take a picture by its resource path.
+    savedAssets_ = engine::Paths::AssetsRoot();
+    engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+    dotPre->spr->sprite = engine::SpriteCache::Load("UI/paint_dot.png");
+    ASSERT_TRUE(dotPre->spr->sprite) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
+    picture->rectTransform()->SetSizeDelta({20, 20});  // a fifth of a region across
 
     auto* poolObj = w.CreateObject("PoolManager");
     poolObj->SetActive(false);
@@ -49,6 +60,8 @@ class Dots : public LevelFixture {
   void TearDown() override {
     engine::Time::SetTimeScale(1);
     LevelFixture::TearDown();
+    engine::SpriteCache::Clear();
+    engine::Paths::SetAssetsRoot(savedAssets_);
   }
 
   PoolManager* Pool() const { return PoolManager::Instance(); }
@@ -69,6 +82,7 @@ class Dots : public LevelFixture {
   engine::Object* dotObj = nullptr;
   Dot* dotPre = nullptr;
   SpawnDotManager* spawner = nullptr;
+  std::string savedAssets_;
 };
 
 TEST_F(Dots, HeldStillFingerMakesOneDotPerFrameInTheRegionsColourGrowingFromPointSixToPointSevenFive) {
@@ -92,6 +106,32 @@ TEST_F(Dots, HeldStillFingerMakesOneDotPerFrameInTheRegionsColourGrowingFromPoin
   const int afterRelease = Spawned();
   h->Step(5);
   EXPECT_EQ(Spawned(), afterRelease) << "no dots once the finger lifts";
+}
+
+// Paint stays inside the lines: a dot on the region's edge keeps only what lies over the region's
+// picture, and a dot well inside keeps the shared picture.
+TEST_F(Dots, ADotOnTheRegionsEdgeIsCutToTheRegionsPicture) {
+  engine::Image* region = scratch->ImageCard->GetComponent<engine::Image>();
+  ASSERT_TRUE(region);
+  std::vector<uint8_t> half(size_t(100) * 100 * 4, 255);
+  for (size_t y = 0; y < 100; ++y)
+    for (size_t x = 50; x < 100; ++x) half[(y * 100 + x) * 4 + 3] = 0;  // the right half is not the region
+  region->sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(100, 100, std::move(half)));
+  const engine::Vec3 centre = region->transform()->position();
+  fillPen->SetPosition(centre);  // on the edge between the halves
+  PressUntilFirstDot();
+  Dot* edge = LiveDots().back();
+  const engine::Sprite* cut = edge->spr->sprite.get();
+  ASSERT_TRUE(cut && cut->texture);
+  ASSERT_NE(cut, dotPre->spr->sprite.get()) << "the dot on the edge has a picture of its own";
+  const int w = cut->texture->width(), hgt = cut->texture->height();
+  auto alpha = [&](int x, int y) { return cut->texture->pixels()[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
+  EXPECT_EQ(alpha(w / 4, hgt / 2), 255) << "over the region the dot shows";
+  EXPECT_EQ(alpha(3 * w / 4, hgt / 2), 0) << "past the edge it does not";
+
+  fillPen->SetPosition(centre - engine::Vec3{2.5f, 0, 0});  // well inside the left half
+  h->Step(2);
+  EXPECT_EQ(LiveDots().back()->spr->sprite.get(), dotPre->spr->sprite.get());
 }
 
 TEST_F(Dots, NoneWhileAnOutlineIsTraced) {

@@ -6,15 +6,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "audio/AudioManager.h"
+#include "bonus/GalleryLevelBonusManager.h"
+#include "bonus/LevelBonusBtn.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Reachability.h"
+#include "engine/render/Png.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +35,7 @@
 #include "ui/ButtonPenSkin.h"
 #include "ui/UIButton.h"
 #include "ui/DoneButton.h"
+#include "ui/SettingHoldRing.h"
 #include "ui/UIManager.h"
 #include "../support/GameProcess.h"
 
@@ -64,7 +71,7 @@ class PanelsScene : public ::testing::Test {
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
 
-  void Shot(const char* name) { game_test::Shot(*h, std::string("panels_") + name); }
+  std::string Shot(const char* name) { return game_test::Shot(*h, std::string("panels_") + name); }
   engine::Vec2 At(const engine::Object* o) const {
     engine::Vec3 p = canvas->ToPixels().MultiplyPoint(o->transform()->position());
     return {p.x, p.y};
@@ -190,16 +197,41 @@ TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {
   EXPECT_EQ(DrawOutLineSeams::Get().MainCanvasScale(), ui->MainCanvas->localScale());
 }
 
-TEST_F(PanelsScene, TheSettingsFanOpensItsSwitchesAnswerAndItFoldsAway) {
+// The fan opens only for a grown-up's two-second hold on the gear, with a ring filling round it;
+// a toddler's tap or a short press changes nothing. A tap folds the open fan away.
+TEST_F(PanelsScene, TheSettingsFanOpensOnATwoSecondHoldItsSwitchesAnswerAndATapFoldsIt) {
   EXPECT_TRUE(ui->TapToStart->activeSelf());
   Shot("tap_to_start");
   AudioManager* audio = AudioManager::Ins();
   ASSERT_TRUE(audio);
+  auto* hold = ui->SettingButton->GetComponent<SettingHoldRing>();
+  ASSERT_TRUE(hold && hold->Ring) << "the gear carries its hold ring";
 
   Tap(ui->SettingButton.get());
   h->StepSeconds(0.5f);
-  ASSERT_TRUE(gm->IsShowSetting);
-  for (auto& b : ui->buttonSetting) EXPECT_FLOAT_EQ(b->GetComponent<engine::CanvasGroup>()->alpha, 1) << b->name();
+  EXPECT_FALSE(gm->IsShowSetting) << "a tap does not open the settings";
+  EXPECT_FALSE(ui->PanelSetting->activeSelf());
+
+  h->Press(At(ui->SettingButton.get()));
+  h->StepSeconds(1.0f);
+  EXPECT_TRUE(hold->Ring->gameObject()->activeInHierarchy());
+  EXPECT_NEAR(hold->Ring->fillAmount, 0.5f, 0.05f) << "the ring is half full after one second";
+  Shot("settings_hold");
+  h->Release();
+  h->StepSeconds(0.5f);
+  EXPECT_FALSE(gm->IsShowSetting) << "a press let go after one second opens nothing";
+  EXPECT_FALSE(hold->Ring->gameObject()->activeInHierarchy()) << "the ring empties on release";
+
+  h->Press(At(ui->SettingButton.get()));
+  h->StepSeconds(2.1f);
+  EXPECT_TRUE(gm->IsShowSetting) << "two seconds open the fan while the finger is still down";
+  h->Release();
+  h->StepSeconds(0.5f);
+  ASSERT_TRUE(gm->IsShowSetting) << "letting go of the hold is not a tap that closes it";
+  for (auto& b : ui->buttonSetting) {
+    EXPECT_FLOAT_EQ(b->GetComponent<engine::CanvasGroup>()->alpha, 1) << b->name();
+    EXPECT_GE(b->gameObject()->rectTransform()->sizeDelta().x, 120) << b->name() << " is big enough for a finger";
+  }
   Shot("settings_open");
 
   UIButton* music = ui->buttonSetting[1].get();
@@ -216,6 +248,34 @@ TEST_F(PanelsScene, TheSettingsFanOpensItsSwitchesAnswerAndItFoldsAway) {
   h->StepSeconds(0.5f);
   EXPECT_FALSE(gm->IsShowSetting);
   EXPECT_FALSE(ui->PanelSetting->activeSelf());
+}
+
+// Nothing pale sits behind the gear: its box, beside the round icon, adds nothing to the pixels
+// there (the same frame drawn without the box's picture looks the same).
+TEST_F(PanelsScene, TheGearHasNoBoxBehindIt) {
+  h->StepSeconds(0.5f);
+  engine::RectTransform* rect = ui->SettingButton->rectTransform();
+  auto* box = ui->SettingButton->GetComponent<engine::Image>();
+  ASSERT_TRUE(rect && box);
+  // The box's lower corner, inside the rectangle but below the round gear drawn at its top.
+  const engine::Rect r = rect->rect();
+  const engine::Vec2 px = h->worldToScreen(rect->TransformPoint({r.x + 6, r.y + 6, 0}));
+  auto pixel = [&](const char* name) {
+    std::ifstream in(Shot(name), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const engine::PixelImage shot = engine::Png::Decode(bytes.data(), bytes.size());
+    EXPECT_FALSE(shot.empty());
+    if (shot.empty()) return std::vector<uint8_t>{};
+    const size_t x = size_t(px.x * float(shot.width) / float(engine::Screen::width()));
+    const size_t y = size_t(px.y * float(shot.height) / float(engine::Screen::height()));
+    const size_t at = (y * size_t(shot.width) + x) * 4;
+    return std::vector<uint8_t>(shot.rgba.begin() + long(at), shot.rgba.begin() + long(at) + 4);
+  };
+  const auto with = pixel("gear_box");
+  box->SetEnabled(false);
+  const auto without = pixel("gear_box_hidden");
+  box->SetEnabled(true);
+  EXPECT_EQ(with, without);
 }
 
 TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
@@ -489,6 +549,135 @@ TEST_F(PanelsScene, UndoWithNothingDoneOnlySaysSoAndMidOutlineRestartsTheOutline
   ASSERT_TRUE(pen);
   EXPECT_LT((pen->transform()->position() - start).xy().Length(), 0.05f) << "the pen is back at the start";
   Shot("undo_restart");
+}
+
+// The chooser's dimming covers the whole screen from its first frame, a locked pen answers with a
+// wobble and the "wrong" sound and changes nothing, and a tap on the dimmed backdrop closes the
+// chooser with the click.
+TEST_F(PanelsScene, ThePenSkinChooserDimsAtOnceAnswersLockedPensAndClosesOnItsBackdrop) {
+  auto* device = dynamic_cast<engine::NullAudioDevice*>(&engine::AudioDevice::Get());
+  ASSERT_TRUE(device);
+  h->StepSeconds(0.5f);
+  Tap(h->Find("PenSkinButton"));
+  ASSERT_TRUE(ui->PanelPenSkin->activeSelf());
+  engine::RectTransform* panel = ui->PanelPenSkin->rectTransform();
+  const engine::Rect r = panel->rect();
+  const engine::Vec2 a = h->worldToScreen(panel->TransformPoint({r.x, r.y, 0}));
+  const engine::Vec2 b = h->worldToScreen(panel->TransformPoint({r.x + r.width, r.y + r.height, 0}));
+  EXPECT_LT(panel->localScale().x, 0.8f) << "the chooser is still growing";
+  EXPECT_LE(std::min(a.x, b.x), 0.0f);
+  EXPECT_LE(std::min(a.y, b.y), 0.0f);
+  EXPECT_GE(std::max(a.x, b.x), float(engine::Screen::width()));
+  EXPECT_GE(std::max(a.y, b.y), float(engine::Screen::height()));
+  Shot("chooser_opening");
+  h->StepSeconds(0.6f);
+  Shot("chooser");
+
+  ButtonPenSkin* locked = nullptr;
+  for (auto& button : ui->ButtonPenSkinList)
+    if (button && button->Lock && button->Lock->activeSelf()) locked = button.get();
+  ASSERT_TRUE(locked) << "a new player has locked pens";
+  const int32_t skin = Record().IDCurrentPenSkin();
+  device->ClearEvents();
+  Tap(locked->gameObject());
+  float widest = 0;
+  for (int f = 0; f < 20; ++f, h->Step()) {
+    float z = locked->transform()->localEulerAngles().z;
+    if (z > 180) z -= 360;
+    widest = std::max(widest, std::abs(z));
+  }
+  EXPECT_GT(widest, 3.0f) << "the locked pen wobbles";
+  EXPECT_FALSE(device->Find(engine::NullAudioDevice::Kind::Play, "wrong").empty());
+  h->StepSeconds(0.5f);
+  float z = locked->transform()->localEulerAngles().z;
+  EXPECT_NEAR(z > 180 ? z - 360 : z, 0, 0.01f) << "and comes to rest upright";
+  EXPECT_EQ(Record().IDCurrentPenSkin(), skin);
+  EXPECT_TRUE(ui->PanelPenSkin->activeSelf());
+
+  device->ClearEvents();
+  h->Tap({4, 4});
+  h->Step();
+  EXPECT_FALSE(device->Find(engine::NullAudioDevice::Kind::Play, "button_click").empty());
+  h->StepSeconds(0.6f);
+  EXPECT_FALSE(ui->PanelPenSkin->activeSelf()) << "a tap on the backdrop closes the chooser";
+  EXPECT_EQ(Record().IDCurrentPenSkin(), skin);
+}
+
+// The "0%" of a chosen colour leaves with the step undo goes back from: into the last outline,
+// and from the second fill step into the first.
+TEST_F(PanelsScene, UndoTakesTheChosenColoursZeroPercentAway) {
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  engine::Object* label = ui->progressFillColorTxt.gameObject();
+  ASSERT_TRUE(label);
+  auto chooseColour = [&] {
+    h->StepSeconds(0.6f);
+    ASSERT_FALSE(gm->ButtonColors.empty());
+    Tap(gm->ButtonColors[0].gameObject());
+    h->StepSeconds(0.5f);
+    ASSERT_TRUE(label->activeInHierarchy());
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, "0%");
+  };
+  ASSERT_NO_FATAL_FAILURE(chooseColour());
+  Tap(gm->RollBackBtn.gameObject());
+  h->StepSeconds(0.5f);
+  EXPECT_TRUE(gm->IsDrawOutline()) << "back into the last outline";
+  EXPECT_FALSE(label->activeInHierarchy());
+
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  if (level->TotalStep - level->NumberOfOutLine < 2) GTEST_SKIP() << "level 0 has one fill step";
+  ASSERT_NO_FATAL_FAILURE(chooseColour());
+  h->StepSeconds(0.3f);
+  ASSERT_NO_FATAL_FAILURE(TapDone());
+  ASSERT_NO_FATAL_FAILURE(chooseColour());
+  const int32_t step = level->CurrentStep;
+  h->StepSeconds(0.3f);
+  Tap(gm->RollBackBtn.gameObject());
+  h->StepSeconds(0.5f);
+  EXPECT_EQ(level->CurrentStep, step - 1) << "back into the first fill step";
+  EXPECT_FALSE(label->activeInHierarchy());
+  Shot("undo_into_fill_step");
+}
+
+// An open settings fan goes with the other buttons while a bonus picture is on screen.
+TEST_F(PanelsScene, TheOpenSettingsFanHidesOverABonusPicture) {
+  h->StepSeconds(0.5f);
+  h->Press(At(ui->SettingButton.get()));
+  h->StepSeconds(2.1f);
+  h->Release();
+  h->StepSeconds(0.5f);
+  ASSERT_TRUE(gm->IsShowSetting);
+  Tap(ui->GalleyBonusBtn.get());
+  h->StepSeconds(0.6f);
+  ASSERT_TRUE(ui->GalleyLevelBonus->activeSelf());
+  ASSERT_TRUE(GalleryLevelBonusManager::Ins && GalleryLevelBonusManager::Ins->Button(0));
+  Tap(GalleryLevelBonusManager::Ins->Button(0)->gameObject());
+  ASSERT_TRUE(StepUntilLoaded([&] { return gm->IdCurrentLevelBonus() != nullptr; })) << "the bonus picture opens";
+  h->StepSeconds(0.5f);
+  Shot("bonus_after_open_fan");
+  for (auto& b : ui->buttonSetting) EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << b->name();
+  EXPECT_FALSE(ui->SettingButton->activeInHierarchy());
+}
+
+// A card pressed and then left by the finger springs back to its size before the finger lifts,
+// and lifting it off the card opens nothing.
+TEST_F(PanelsScene, AGalleryCardPressedAndDraggedOffSpringsBack) {
+  h->StepSeconds(0.5f);
+  Tap(ui->GalleyBonusBtn.get());
+  h->StepSeconds(0.6f);
+  ASSERT_TRUE(GalleryLevelBonusManager::Ins && GalleryLevelBonusManager::Ins->Button(0));
+  engine::Object* card = GalleryLevelBonusManager::Ins->Button(0)->gameObject();
+  ASSERT_TRUE(card && card->activeInHierarchy());
+  const engine::Vec2 on = At(card);
+  h->Press(on);
+  h->StepSeconds(0.2f);
+  EXPECT_LT(card->transform()->localScale().x, 0.95f) << "pressed, the card shrinks";
+  h->MoveTo({on.x, on.y + float(engine::Screen::height()) * 0.3f});
+  h->StepSeconds(0.3f);
+  EXPECT_NEAR(card->transform()->localScale().x, 1, 0.01f) << "off the card, it springs back";
+  h->Release();
+  h->StepSeconds(0.3f);
+  EXPECT_NEAR(card->transform()->localScale().x, 1, 0.01f);
+  EXPECT_EQ(gm->IdCurrentLevelBonus(), nullptr);
 }
 
 }  // namespace
