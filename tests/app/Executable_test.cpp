@@ -134,10 +134,10 @@ TEST(Executable, EmptyDataFolderVariableIsRefused) {
 TEST(Executable, AMissingSoundCardIsOneLineOfTheGames) {
   const std::string dir = Temp("no_sound_card");
   std::filesystem::remove_all(dir);
-  RunResult r = game_test::Shell("SDL_AUDIODRIVER=alsa " + std::string(TRACETINT_BINARY_DIR) +
+  // A device name no machine has, so the library fails to open sound here too.
+  RunResult r = game_test::Shell("SDL_AUDIODRIVER=alsa AUDIODEV=tracetint_no_such_card " + std::string(TRACETINT_BINARY_DIR) +
                                  "/tracetint --headless --frames 150 --data-dir " + dir);
   ASSERT_EQ(r.code, 0) << r.output;
-  if (r.output.find("No audio device") == std::string::npos) GTEST_SKIP() << "this machine has a sound card";
   size_t lines = 0;
   for (size_t at = 0; (at = r.output.find("No audio device", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 1u) << r.output;

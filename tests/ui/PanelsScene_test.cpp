@@ -624,7 +624,7 @@ TEST_F(PanelsScene, UndoTakesTheChosenColoursZeroPercentAway) {
   EXPECT_FALSE(label->activeInHierarchy());
 
   ASSERT_NO_FATAL_FAILURE(TraceOutlines());
-  if (level->TotalStep - level->NumberOfOutLine < 2) GTEST_SKIP() << "level 0 has one fill step";
+  ASSERT_GE(level->TotalStep - level->NumberOfOutLine, 2) << "level 0 needs a second fill step to step back from";
   ASSERT_NO_FATAL_FAILURE(chooseColour());
   h->StepSeconds(0.3f);
   ASSERT_NO_FATAL_FAILURE(TapDone());
