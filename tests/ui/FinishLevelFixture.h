@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../engine/audio/AudioTestSupport.h"
-#include "../play/levelmanager_fixture.h"
+#include "../play/LevelFixture.h"
 #include "data/DataManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Reachability.h"

@@ -1,7 +1,7 @@
 // The settings toggle ("Setting") on the panel presenter's stand-in fan: a tap opens the fan, turns
 // the toggle's icon and stretches the toggle; a second tap folds it away. While the fan moves the
 // toggle does not answer.
-#include "uimanager_fixture.h"
+#include "UIManagerFixture.h"
 
 namespace uimanager_test {
 namespace {

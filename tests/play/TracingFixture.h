@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "play_scene.h"
+#include "PlayScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"

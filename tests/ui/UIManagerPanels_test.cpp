@@ -2,7 +2,7 @@
 // the bonus gallery and the coming-soon panel.
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
-#include "uimanager_fixture.h"
+#include "UIManagerFixture.h"
 
 namespace uimanager_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/tween/TweenSystem.h"
 
-#include "uimanager_fixture.h"
+#include "UIManagerFixture.h"
 
 namespace uimanager_test {
 namespace {

@@ -2,7 +2,7 @@
 // skins it prunes.
 #include <gtest/gtest.h>
 
-#include "skins_fixture.h"
+#include "SkinsFixture.h"
 
 namespace skins_test {
 namespace {

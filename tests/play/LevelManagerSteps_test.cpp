@@ -1,7 +1,7 @@
 // The level's steps from start to the last fill step: the zoom to each outline, the reveal surface
 // prepared for every step, the history lists, and the levels that start without a zoom or
 // without outlines.
-#include "levelmanager_fixture.h"
+#include "LevelFixture.h"
 
 namespace levelmanager_test {
 namespace {

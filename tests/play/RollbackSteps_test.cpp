@@ -1,6 +1,6 @@
 // Undo: restarting the step in progress, stepping back into an outline step or a fill step with
 // its colours and hints, and the presses that have nothing to undo.
-#include "levelmanager_fixture.h"
+#include "LevelFixture.h"
 
 #include "engine/render/LineRenderer.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/Texture.h"
-#include "levelmanager_fixture.h"
+#include "LevelFixture.h"
 #include "play/Dot.h"
 #include "play/SpawnDotManager.h"
 

@@ -1,7 +1,7 @@
 // The optional connector line of a template: it follows the pen after a finished path, and a
 // release close to its first point bursts into the particle effect and a word of praise. Also the
 // start marker and the pen's heading.
-#include "drawoutline_fixture.h"
+#include "TracingFixture.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The fill pen's drag: the target follows the finger's motion from the last release point, the
 // presses that never start a drag, the auto-fill pen's silence, the tilt and the colouring sound.
-#include "penfill_fixture.h"
+#include "PenFixture.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

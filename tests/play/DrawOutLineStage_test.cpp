@@ -1,6 +1,6 @@
 // From one outline to the next and out of the tracing stage: holding after a finished path,
 // the release that moves on, the release after the last outline, and the authoring faults.
-#include "drawoutline_fixture.h"
+#include "TracingFixture.h"
 
 #include <cmath>
 

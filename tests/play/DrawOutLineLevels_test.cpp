@@ -1,6 +1,6 @@
 // Every baked level's outlines traced start to end with the finger held, the level under a
 // canvas-sized parent as in the game scene.
-#include "drawoutline_fixture.h"
+#include "TracingFixture.h"
 
 #include <cmath>
 #include <filesystem>

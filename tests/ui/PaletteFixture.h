@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../play/levelmanager_fixture.h"
+#include "../play/LevelFixture.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Reachability.h"

@@ -1,6 +1,6 @@
 // The tracing pen along one outline: pieces, the first press, release and press again, the
 // restricted press areas and the drawing sound.
-#include "drawoutline_fixture.h"
+#include "TracingFixture.h"
 
 namespace drawoutline_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
-#include "levelmanager_fixture.h"
+#include "LevelFixture.h"
 
 namespace levelmanager_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "data/DataStatusGame.h"
 #include "engine/core/Time.h"
 #include "game/EventManager.h"
-#include "palette_fixture.h"
+#include "PaletteFixture.h"
 
 namespace palette_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "play_scene.h"
+#include "PlayScene.h"
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"

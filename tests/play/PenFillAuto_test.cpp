@@ -18,7 +18,7 @@
 #include "play/PenFillAuto.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
-#include "play_scene.h"
+#include "PlayScene.h"
 #include "ui/DoneButton.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "skins_fixture.h"
+#include "SkinsFixture.h"
 
 namespace skins_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteCache.h"
-#include "palette_fixture.h"
+#include "PaletteFixture.h"
 #include "tutorial/TutorialManager.h"
 
 namespace palette_test {

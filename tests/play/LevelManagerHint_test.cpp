@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/ui/Text.h"
-#include "levelmanager_fixture.h"
+#include "LevelFixture.h"
 
 namespace levelmanager_test {
 namespace {

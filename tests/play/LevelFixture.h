@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "play_scene.h"
+#include "PlayScene.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"

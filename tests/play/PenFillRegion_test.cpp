@@ -1,6 +1,6 @@
 // The fill pen inside a region: stopped by the region's edge chain, and the reveal surface
 // uncovering the region where the pen goes, not where the finger goes.
-#include "penfill_fixture.h"
+#include "PenFixture.h"
 
 #include <filesystem>
 
