@@ -9,13 +9,14 @@
 
 #include "album/FileLib.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Storage.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Png.h"
-#include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -24,6 +25,8 @@
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
+
+using VXO::SetActive;
 
 using VXO::Animation::TweenManager;
 
@@ -41,10 +44,6 @@ int32_t CompletedLevels() {
   if (!catalogue) return int32_t(played.size());
   const size_t levels = catalogue->Level.size();
   return int32_t(std::count_if(played.begin(), played.end(), [levels](int32_t id) { return id >= 0 && size_t(id) < levels; }));
-}
-
-void SetActive(engine::Object* o, bool on) {
-  if (o) o->SetActive(on);
 }
 
 void SetAlpha(PageGalley* page, float alpha) {

@@ -8,6 +8,7 @@
 #include "bonus/PictureLevelBonusBtn.h"
 #include "common/observer/EventDispatcher.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
 #include "engine/assets/Template.h"
@@ -177,13 +178,13 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   UIManager* ui = UIManager::Ins.get();
 
   if (ui && ui->BackGalleyBonusLevel) ui->BackGalleyBonusLevel->SetActive(true);
-  if (ui) ui->progressFillColorTxt.SetActive(false);
+  if (ui) VXO::SetActive(ui->progressFillColorTxt, false);
   gm->DoneBtn.SetActive(false);
 
   gm->_isDrawOutline = false;
   gm->CanFillColor = true;
   gm->IsAutoPenFillColor = false;
-  gm->PenDrawOutline.SetActive(false);
+  VXO::SetActive(gm->PenDrawOutline, false);
   Hide(gm->PenFillColor);
   Hide(gm->StartDrawLine);
   Hide(gm->EndDrawLine);

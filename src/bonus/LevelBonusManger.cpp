@@ -5,17 +5,20 @@
 
 #include "bonus/GalleryLevelBonusManager.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "game/ColliderStep.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
+#include "play/ColliderStep.h"
 #include "play/PenControl.h"
 #include "ui/UIManager.h"
+
+using VXO::SetActive;
+using VXO::WhileAlive;
 
 ENGINE_COMPONENT(LevelBonusManger);
 
@@ -24,34 +27,9 @@ using VXO::Animation::TweenManager;
 
 namespace {
 
-GameManager* Game() { return GameManager::Ins.get(); }
-
 template <class T>
 void PopFront(std::vector<T>& list) {
   if (!list.empty()) list.erase(list.begin());
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& r, bool on) {
-  if (!r) return;
-  if constexpr (std::is_same_v<T, engine::Object>) r->SetActive(on);
-  else r->gameObject()->SetActive(on);
-}
-
-// The region's edge colliders live beside its layer, inactive until the region is coloured.
-void SetMarkerBeside(engine::Object* layer, bool on) {
-  if (!layer) return;
-  if (engine::Transform* parent = layer->transform()->parent())
-    if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
-      marker->gameObject()->SetActive(on);
-}
-
-// Tween callbacks outlive a frame; they act only while the picture is alive.
-template <class F>
-std::function<void()> WhileAlive(const engine::LifeToken& life, F f) {
-  return [alive = life, f = std::move(f)]() mutable {
-    if (alive && alive->alive) f();
-  };
 }
 
 LevelBonusManger* Running() {
@@ -79,7 +57,7 @@ void LevelBonusManger::Start() {
   _isTheFirstCompleteDrawAllOutLine = false;
   for (const engine::Ref<engine::Object>& card : LevelContent.ImageCard) {
     if (!card) continue;
-    SetMarkerBeside(card.get(), false);
+    ColliderStep::SetActiveBeside(card.get(), false);
     card->SetActive(false);
   }
   for (const engine::Ref<engine::Transform>& p : PointFocus) PointFocusTemp.push_back(p ? p->position() : DefaultPos);
@@ -139,7 +117,7 @@ void LevelBonusManger::Init() {
     gm->Card->InputEnabled = false;
     gm->Card->followTrans = gm->PenFillColor;
   }
-  gm->PenDrawOutline.SetActive(false);
+  VXO::SetActive(gm->PenDrawOutline, false);
   gm->_idCurrentLevelBonus.Set(this);
   MoveAndZoomLine(1);
 }
@@ -197,7 +175,7 @@ void LevelBonusManger::PrepareRegion(int step) {
   engine::Object* layer = LevelContent.ImageCard[0].get();
   if (engine::Image* image = layer->GetComponent<engine::Image>(); image && !LevelContent.TrueColor.empty())
     image->color = LevelContent.TrueColor[0];
-  SetMarkerBeside(layer, true);
+  ColliderStep::SetActiveBeside(layer, true);
 }
 
 // The pen's third and sixth images are its tip and cap, which carry the colour.
@@ -270,7 +248,7 @@ void LevelBonusManger::ResetTurn() {
     gm->Card->BrushScale = {gm->BrushPenFillColorScale, gm->BrushPenFillColorScale};
     gm->Card->followTrans = gm->PenFillColor;
   }
-  if (const auto& reset = ControllerSeams::Get().ResetFillPen) reset();
+  PenControl::ResetOn(gm->PenFillColor.get());
   gm->_isDrawOutline = false;
   if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
   if (gm->Scratch) gm->Scratch->InitValue();
@@ -286,6 +264,16 @@ void LevelBonusManger::ResetTurn() {
 void LevelBonusManger::NextStep() {
   PopFront(LevelContent.SpriteFillColor);
   PopFront(LevelContent.ImageCard);
+}
+
+void LevelBonusManger::DropClosedRegion() {
+  PopFront(LevelContent.PointFirstPressPen);
+  PopFront(LevelContent.TrueColor);
+}
+
+void LevelBonusManger::GoToNextStep() {
+  CurrentStep += 1;
+  MoveAndZoomLine(CurrentStep);
 }
 
 void LevelBonusManger::CheckDone(float /*i*/) {

@@ -19,7 +19,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "game/LevelPrefs.h"
+#include "play/LevelPrefs.h"
 
 class LevelBonusManger : public engine::Component {
  public:
@@ -76,6 +76,10 @@ class LevelBonusManger : public engine::Component {
   void ResetTurn();
   // The finished region's sprite and layer leave the content.
   void NextStep();
+  // After NextStep, once the region is closed: its first-press point and colour leave the content.
+  void DropClosedRegion();
+  // The next region becomes current and is brought into view.
+  void GoToNextStep();
   // Shows the bonus done button once the region is rubbed far enough after a press.
   void CheckDone(float i);
   void StartHintFillColor();

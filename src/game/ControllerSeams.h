@@ -23,9 +23,6 @@ class CustomPath;
 namespace VXO::Tutorial {
 void StopPresenter();  // tutorial/TutorialManager.h
 }
-void ResetFillPenInUse();  // play/PenControl.h
-void ResetAutoFillPenOrderOf(engine::Component* pen);                   // play/PenFillAuto.h
-void ReturnAutoFillPathToLevelInUse(VXO::ActionLib::CustomPath* path);  // play/PenFillAuto.h
 bool BonusFirstFillHintShowing();   // bonus/LevelBonusManger.h
 void StopBonusHintFillColorInUse();  // bonus/LevelBonusManger.h
 
@@ -48,15 +45,9 @@ struct ControllerSeams {
   std::function<engine::Image*()> Hint;
   std::function<std::vector<engine::SpriteRef>()> Hints;
   std::function<std::vector<engine::SpriteRef>()> HintsV2;
-  // The fill pen (PenControl.ResetValue)
-  std::function<void()> ResetFillPen = ResetFillPenInUse;
-  // The fill pen's calls into the bonus level (LevelBonusManger) and the auto-fill pen (PenFillAuto)
+  // The fill pen's calls into the bonus level (LevelBonusManger)
   std::function<bool()> IsBonusFirstFillHintShowing = BonusFirstFillHintShowing;  // FillTutorial[0] active
   std::function<void()> StopBonusHintFillColor = StopBonusHintFillColorInUse;    // LevelBonusManger.StopHintFillColor
-  std::function<void(engine::Component*)> ResetAutoFillPenOrder = ResetAutoFillPenOrderOf;  // PenFillAuto: Order = 0
-  // The auto-fill pen (PenFillAuto.path) of the level in use: an undone step's path goes back to
-  // its front; unset, the path stays in the level's history.
-  std::function<void(VXO::ActionLib::CustomPath*)> ReturnAutoFillPath = ReturnAutoFillPathToLevelInUse;
   // SaveImageLevelManager
   std::function<bool()> IsLoadGalleyComplete;      // SaveImageLevelManager.instance.isLoadGalleyComplete
   std::function<void(bool)> SetAlbumLeftBtnActive;  // SaveImageLevelManager.instance.LeftBtn

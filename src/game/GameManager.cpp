@@ -8,6 +8,7 @@
 
 #include "audio/AudioManager.h"
 #include "common/util/InternetManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/assets/Resources.h"
@@ -28,16 +29,14 @@
 #include "ui/ButtonPenSkin.h"
 #include "ui/UIManager.h"
 
+using VXO::SetActive;
+
 ENGINE_COMPONENT(GameManager);
 
 namespace {
 
 template <class F, class... A> void Call(const F& seam, A... args) {
   if (seam) seam(args...);
-}
-
-void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
-  if (t) t->gameObject()->SetActive(on);
 }
 
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
@@ -127,7 +126,7 @@ void GameManager::InitValue() {
 
   CanVibrate = true;
   HadPenfillColorPress = false;
-  for (auto& pen : SkinPenOutline) pen.SetActive(false);
+  for (auto& pen : SkinPenOutline) SetActive(pen, false);
   for (auto& pen : SkinPenFillColor) SetActive(pen, false);
   IsPressUIButton = false;
 
@@ -171,7 +170,7 @@ void GameManager::SelectSkinPens() {
 
 void GameManager::HideLevelChrome() {
   DoneBtn.SetActive(false);
-  PenDrawOutline.SetActive(false);
+  VXO::SetActive(PenDrawOutline, false);
   SetActive(PenFillColor, false);
   SetActive(StartDrawLine, false);
   SetActive(EndDrawLine, false);
@@ -240,7 +239,7 @@ bool GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
     Record().IDCurrentLevel() = manager->IDLevel;
     if (manager->IDLevel == 0) {
       Call(ControllerSeams::Get().ShowTapToStart);
-      if (engine::Object* pen = PenDrawOutline.gameObject()) {
+      if (engine::Object* pen = VXO::ObjectOf(PenDrawOutline)) {
         engine::Tween::KillTweensOf(pen->transform());  // a resting tilt still turning would undo this
         pen->transform()->SetEulerAngles({0, 0, -25});
       }
@@ -249,7 +248,7 @@ bool GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
   }
   isLevelRetryFromGalley = true;
   ColorUnlockRewardAds.clear();
-  PenDrawOutline.SetActive(true);
+  VXO::SetActive(PenDrawOutline, true);
   _isDrawOutline = true;
   CanFillColor = false;
   idLevelFromGalley = manager->IDLevel;
@@ -272,7 +271,7 @@ void GameManager::Teardown() {
   if (ChooseColorPanel) ChooseColorPanel->transform()->SetLocalPosition({0, -1500, 0});
   _isDrawOutline = false;
   CanFillColor = false;
-  PenDrawOutline.SetActive(false);
+  VXO::SetActive(PenDrawOutline, false);
   SetActive(PenFillColor, false);
   DoneBtn.SetActive(false);
   const ControllerSeams& seams = ControllerSeams::Get();
@@ -294,7 +293,7 @@ void GameManager::ChangeLevels() {
     engine::Tween::KillAll();
     Teardown();
     SpawnLevel(_level);
-    PenDrawOutline.SetActive(true);
+    VXO::SetActive(PenDrawOutline, true);
     _isDrawOutline = true;
     CanFillColor = false;
   }
@@ -376,7 +375,7 @@ void GameManager::ChangeLevel() {
     data.IDLevelHadPlayed().clear();
     data.IDCurrentLevel() = 0;
   }
-  PenDrawOutline.SetActive(true);
+  VXO::SetActive(PenDrawOutline, true);
   _isDrawOutline = true;
   CanFillColor = false;
   FreeRam();
@@ -580,7 +579,7 @@ void GameManager::LoadDataSkin() {
   // Each skin is listed once, so a pass removes at most one entry.
   auto offered = [this](int32_t id) {
     auto it = std::find_if(PenSkinCanReceive.begin(), PenSkinCanReceive.end(), [id](const auto& r) {
-      auto* pen = r.template as<PenReceive>();
+      const PenReceive* pen = r.get();
       return pen && pen->ID == id;
     });
     if (it != PenSkinCanReceive.end()) PenSkinCanReceive.erase(it);

@@ -26,6 +26,8 @@
 #include "game/DeviceVibration.h"
 #include "play/EraseProgress.h"
 #include "play/LevelManager.h"
+#include "play/PenOutline.h"
+#include "play/PenReceive.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
 
@@ -49,10 +51,10 @@ class GameManager : public engine::Component {
   std::vector<ComponentRef<"ButtonChooseColor">> ButtonColors;
   std::unordered_map<engine::Ref<engine::Component>, engine::Ref<engine::Object>> checkDuplicateSetButtonColor;
   std::unordered_map<engine::Color, engine::Ref<engine::Object>, ColorHash> checkDuplicateColor;
-  std::vector<ComponentRef<"PenOutline">> SkinPenOutline;
+  std::vector<engine::Ref<PenOutline>> SkinPenOutline;
   std::vector<engine::Ref<engine::Transform>> SkinPenFillColor;
-  std::vector<ComponentRef<"PenReceive">> PenSkinCanReceive;
-  ComponentRef<"PenOutline"> PenDrawOutline;
+  std::vector<engine::Ref<PenReceive>> PenSkinCanReceive;
+  engine::Ref<PenOutline> PenDrawOutline;
   engine::Ref<engine::Transform> PenFillColor;
   engine::Ref<engine::Transform> StartDrawLine;
   engine::Ref<engine::Transform> EndDrawLine;
@@ -172,3 +174,6 @@ class GameManager : public engine::Component {
   engine::Ref<LevelManager> poolWarnedFor_;  // the level whose too-small colour pool was reported
   VXO::Common::RandomNoRepeat<size_t> effectTextOrder_;  // indices into EffectText
 };
+
+// The controller in the scene; null when there is none.
+inline GameManager* Game() { return GameManager::Ins.get(); }

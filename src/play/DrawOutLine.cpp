@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,9 @@
 #include "game/GameManager.h"
 #include "play/DrawOutLineSeams.h"
 
+using VXO::SetActive;
+using VXO::WhileAlive;
+
 ENGINE_COMPONENT(DrawOutLine);
 
 using engine::Quat;
@@ -30,26 +34,15 @@ using VXO::Animation::TweenManager;
 
 namespace {
 
-GameManager* Game() { return GameManager::Ins.get(); }
 DrawOutLineSeams& Seams() { return DrawOutLineSeams::Get(); }
-
-// Tween callbacks outlive a frame; they act only while the component they call back is alive.
-template <class F>
-std::function<void()> WhileAlive(const engine::LifeToken& life, F f) {
-  return [alive = life, f = std::move(f)]() mutable {
-    if (alive && alive->alive) f();
-  };
-}
-
-void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
-  if (t) t->gameObject()->SetActive(on);
-}
 
 engine::Image* ImageOf(const engine::Ref<engine::Transform>& t) {
   return t ? t->gameObject()->GetComponent<engine::Image>() : nullptr;
 }
 
-float SignedDegrees(float deg) { return deg > 180 ? deg - 360 : deg; }
+// An Euler angle as read back (0 to 360) as a signed one; unlike a full wrap it leaves angles
+// below 0 as they are.
+float SignedEulerZ(float deg) { return deg > 180 ? deg - 360 : deg; }
 
 // Normalised linear interpolation, along the shorter way round.
 Quat Nlerp(Quat a, Quat b, float t) {
@@ -80,7 +73,7 @@ bool LevelZooming(LevelManager* lm) { return lm && lm->IsZoomAndMoveLevel(); }
 
 engine::Transform* DrawOutLine::Pen() const {
   GameManager* gm = Game();
-  engine::Object* pen = gm ? gm->PenDrawOutline.gameObject() : nullptr;
+  engine::Object* pen = gm ? VXO::ObjectOf(gm->PenDrawOutline) : nullptr;
   return pen ? pen->transform() : nullptr;
 }
 
@@ -229,7 +222,7 @@ void DrawOutLine::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
   // The pen leans a little towards the heading of the point on every piece, unless that heading
   // is far from how the level is turned.
   degRotatePen = std::atan2(p.y, p.x) * engine::kRad2Deg;
-  const float a = SignedDegrees(defautRotate.EulerAngles().z);
+  const float a = SignedEulerZ(defautRotate.EulerAngles().z);
   if (std::fabs(a - degRotatePen) < 120)
     pen->SetRotation(Nlerp(pen->rotation(), Quat::Euler(0, 0, degRotatePen - 90), 0.01f));
 
@@ -275,9 +268,7 @@ void DrawOutLine::FinishPath() {
     engine::Log::Error("LevelManagers needed");
     return;
   }
-  lm->isCompleAction = true;
-  lm->CurrentStep += 1;
-  lm->CountOutLine -= 1;
+  lm->CloseOutlineStep();
   if (gm) {
     if (gm->Card) {
       gm->Card->ClearInstantly();
@@ -297,8 +288,7 @@ void DrawOutLine::FinishPath() {
     flingTween_ = TweenManager::TweenMoveTime(pen, {6 * dir.x, 6 * dir.y, pen->position().z}, 0.7f, false);
 
   Order = 0;
-  lm->Path.push_back(path.front());
-  path.erase(path.begin());
+  lm->KeepTracedPath(path);
   // The step goes on only when the finger lifts, but the child sees at once where to go next.
   if (lm->CountOutLine > 0) ShowStartPoint();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -14,10 +15,15 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/ColliderStep.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
+#include "play/ColliderStep.h"
 #include "play/DrawOutLine.h"
+#include "play/PenControl.h"
+#include "play/PenFillAuto.h"
+
+using VXO::SetActive;
+using VXO::WhileAlive;
 
 ENGINE_COMPONENT(LevelManager);
 
@@ -25,15 +31,6 @@ using engine::Vec3;
 using VXO::Animation::TweenManager;
 
 namespace {
-
-GameManager* Game() { return GameManager::Ins.get(); }
-
-template <class T>
-void SetActive(const engine::Ref<T>& r, bool on) {
-  if (!r) return;
-  if constexpr (std::is_same_v<T, engine::Object>) r->SetActive(on);
-  else r->gameObject()->SetActive(on);
-}
 
 template <class T>
 void MoveFrontToBack(std::vector<T>& content, std::vector<T>& history) {
@@ -43,7 +40,7 @@ void MoveFrontToBack(std::vector<T>& content, std::vector<T>& history) {
 }
 
 engine::Transform* TracingPen(GameManager& gm) {
-  engine::Object* o = gm.PenDrawOutline.gameObject();
+  engine::Object* o = VXO::ObjectOf(gm.PenDrawOutline);
   return o ? o->transform() : nullptr;
 }
 
@@ -57,10 +54,7 @@ bool MoveBackToFront(std::vector<T>& history, std::vector<T>& content) {
 }
 
 void SetMarkerBelowCardParent(const std::vector<engine::Ref<engine::Object>>& cards, bool on) {
-  if (cards.empty() || !cards.front()) return;
-  if (engine::Transform* parent = cards.front()->transform()->parent())
-    if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
-      marker->gameObject()->SetActive(on);
+  if (!cards.empty()) ColliderStep::SetActiveBeside(cards.front().get(), on);
 }
 
 // A finished outline may have grown a connector line below its guide; undo takes it away.
@@ -72,14 +66,6 @@ void DestroyLineBelow(const std::vector<engine::Ref<engine::Object>>& guides) {
 
 void SetBrushScale(GameManager& gm, float s) {
   if (gm.Card) gm.Card->BrushScale = {s, s};
-}
-
-// Tween callbacks outlive a frame; they act only while the level is alive.
-template <class F>
-std::function<void()> WhileAlive(const engine::LifeToken& life, F f) {
-  return [alive = life, f = std::move(f)]() mutable {
-    if (alive && alive->alive) f();
-  };
 }
 
 }  // namespace
@@ -101,9 +87,7 @@ void LevelManager::Start() {
 
   for (const engine::Ref<engine::Object>& card : LevelContent.ImageCard) {
     if (!card) continue;
-    if (engine::Transform* parent = card->transform()->parent())
-      if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
-        marker->gameObject()->SetActive(false);
+    ColliderStep::SetActiveBeside(card.get(), false);
     card->SetActive(false);
   }
 
@@ -111,6 +95,36 @@ void LevelManager::Start() {
 
   for (const engine::Ref<engine::Transform>& p : PointFocus) PointFocusTemp.push_back(p ? p->position() : DefaultPos);
   Init();
+}
+
+LevelManager::Stage LevelManager::CurrentStage() const {
+  const GameManager* gm = Game();
+  if (CompleteLevel) return Stage::Complete;
+  if (isZoomAndMoveLevel) return Stage::Zooming;
+  if (!gm || gm->_isDrawOutline) return Stage::Tracing;
+  const engine::Object* done = gm->DoneBtn.gameObject();
+  if (done && done->activeInHierarchy()) return Stage::Closing;
+  return gm->CanFillColor ? Stage::Filling : Stage::ChoosingColour;
+}
+
+const char* LevelManager::StageName(Stage s) {
+  switch (s) {
+    case Stage::Zooming: return "zooming";
+    case Stage::Tracing: return "tracing";
+    case Stage::ChoosingColour: return "choosing a colour";
+    case Stage::Filling: return "filling";
+    case Stage::Closing: return "closing";
+    case Stage::Complete: return "complete";
+  }
+  return "?";
+}
+
+void LevelManager::LateUpdate() {
+  const Stage now = CurrentStage();
+  if (stageLogged_ && now == loggedStage_) return;
+  engine::Log::Debugf("LevelManager: level {} step {}: {}", IDLevel, CurrentStep, StageName(now));
+  loggedStage_ = now;
+  stageLogged_ = true;
 }
 
 void LevelManager::ShowCaptionAndHintPicture() {
@@ -157,7 +171,7 @@ void LevelManager::Init() {
       gm->Card->followTrans = TracingPen(*gm);
     }
     SetActive(gm->PenFillColor, false);
-    gm->PenDrawOutline.SetActive(true);
+    VXO::SetActive(gm->PenDrawOutline, true);
   }
   MoveAndZoomLine(1);
 }
@@ -236,7 +250,7 @@ void LevelManager::ResetTurn() {
 
   if (CountOutLine <= 0) {
     if (gm->Card) gm->Card->followTrans = gm->PenFillColor;
-    if (const auto& reset = ControllerSeams::Get().ResetFillPen) reset();
+    PenControl::ResetOn(gm->PenFillColor.get());
     if (engine::Transform* pen = gm->PenFillColor.get()) {
       const Vec3 p = pen->localPosition();
       pen->SetLocalPosition({p.x, -1500, p.z});
@@ -287,6 +301,29 @@ void LevelManager::NextStep() {
     SetActive(gm->StartDrawLine, false);
     SetActive(gm->EndDrawLine, false);
   }
+}
+
+void LevelManager::CloseOutlineStep() {
+  isCompleAction = true;
+  CurrentStep += 1;
+  CountOutLine -= 1;
+}
+
+void LevelManager::KeepTracedPath(std::vector<engine::Ref<VXO::ActionLib::CustomPath>>& penPath) {
+  MoveFrontToBack(penPath, Path);
+}
+
+void LevelManager::CloseFillStep() {
+  if (PenFillAuto* autoPen = Penfillauto.get()) MoveFrontToBack(autoPen->path, PathAutoFill);
+  _stepFillColorCompleted.try_emplace(CurrentStep, 0);
+  MoveFrontToBack(FillBlurColor, FillBlurColorRollback);
+  if (!LevelContent.ImageCard.empty()) ColliderStep::SetActiveBeside(LevelContent.ImageCard.front().get(), false);
+  NextStep();
+}
+
+void LevelManager::GoToNextStep() {
+  MoveFrontToBack(LevelContent.PointFirstPressPen, PointFirstPressPen);
+  CurrentStep += 1;
 }
 
 void LevelManager::CheckDone(float /*i*/) {
@@ -408,10 +445,8 @@ void LevelManager::StepBack(int32_t d) {
   if (d <= 0) DestroyLineBelow(OutLineShow);
   if (d >= 1 && !PathAutoFill.empty()) {
     // Without an auto-fill pen to take it, the path stays in the history.
-    if (const auto& give = ControllerSeams::Get().ReturnAutoFillPath) {
-      give(PathAutoFill.back().get());
-      PathAutoFill.pop_back();
-    }
+    if (PenFillAuto* autoPen = Penfillauto.get()) MoveBackToFront(PathAutoFill, autoPen->path);
+    else engine::Log::Warning("LevelManager: an undone fill step's path has no auto-fill pen to go back to");
   }
 
   if (d <= 1) BackIntoOutlineStep(d);
@@ -529,9 +564,9 @@ void LevelManager::BackIntoFillStep() {
   }
 
   SetBrushScale(*gm, gm->BrushPenFillColorScale);
-  if (const auto& reset = ControllerSeams::Get().ResetFillPen) reset();
+  PenControl::ResetOn(gm->PenFillColor.get());
   SetActive(gm->PenFillColor, false);
-  gm->PenDrawOutline.SetActive(false);
+  VXO::SetActive(gm->PenDrawOutline, false);
   gm->ShowPanelChooseColor();
 
   if (MoveBackToFront(PointFirstPressPen, LevelContent.PointFirstPressPen))

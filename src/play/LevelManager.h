@@ -21,11 +21,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "game/ComponentRef.h"
-#include "game/LevelPrefs.h"
 #include "play/CustomPath.h"
+#include "play/LevelPrefs.h"
 
 class DrawOutLine;
+class PenFillAuto;
 
 class LevelManager : public engine::Component {
  public:
@@ -37,7 +37,7 @@ class LevelManager : public engine::Component {
   int32_t ID = 0;
   LevelPrefs LevelContent;
   engine::Ref<DrawOutLine> DrawOutline;     // the level's tracing pen
-  ComponentRef<"PenFillAuto"> Penfillauto;  // may be empty
+  engine::Ref<PenFillAuto> Penfillauto;  // may be empty
   std::vector<engine::Ref<engine::Image>> FillBlurColor;   // one per fill step: the finished colour
   std::vector<engine::Ref<engine::Image>> FillTutorial;    // one per fill step: the pulsing hint
   std::vector<engine::Ref<engine::Transform>> PointFocus;  // one per outline step, never empty
@@ -73,7 +73,15 @@ class LevelManager : public engine::Component {
   std::map<int32_t, int32_t>& StepFillColorCompleted() { return _stepFillColorCompleted; }
   bool IsZoomAndMoveLevel() const { return isZoomAndMoveLevel; }
 
+  // Where the level stands, derived from its state and the shared play flags (never stored):
+  // zooming to an outline, tracing it, choosing a colour, filling the region, closing it (the done
+  // button is up), or complete. A change is logged at debug level once a frame.
+  enum class Stage { Zooming, Tracing, ChoosingColour, Filling, Closing, Complete };
+  Stage CurrentStage() const;
+  static const char* StageName(Stage s);
+
   void Start() override;
+  void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& v) override;
@@ -87,6 +95,18 @@ class LevelManager : public engine::Component {
   void ResetTurn();
   // Moves the finished step's sprite, layer and outline guide to the history; hides both markers.
   void NextStep();
+  // The tracing pen reached the end of the outline: one outline fewer, the next step current.
+  void CloseOutlineStep();
+  // The traced outline's path (the front of the pen's list) goes to the history.
+  void KeepTracedPath(std::vector<engine::Ref<VXO::ActionLib::CustomPath>>& penPath);
+  // The done button closed the fill step: its auto-fill path, finished colour and layer go to the
+  // history, it is counted as done, and its marker hides.
+  void CloseFillStep();
+  // After CloseFillStep, once the button's own work is done: the step's first-press point goes to
+  // the history and the next step is current.
+  void GoToNextStep();
+  // The last step is closed; undo does nothing from now on.
+  void MarkComplete() { CompleteLevel = true; }
   // Shows the done button once the fill step's region is rubbed far enough. The argument is unused.
   void CheckDone(float i);
   void StartHintFillColor();
@@ -110,4 +130,6 @@ class LevelManager : public engine::Component {
   void BackIntoOutlineStep(int32_t d);
   void BackIntoFillStep();
   engine::Tween focusMove_, focusScale_;
+  Stage loggedStage_ = Stage::Zooming;
+  bool stageLogged_ = false;
 };

@@ -14,7 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
-#include "ui/CustomButton.h"
+#include "play/PenFillAuto.h"
 
 ENGINE_COMPONENT(PenControl);
 
@@ -23,9 +23,8 @@ using engine::Vec3;
 
 namespace {
 
-GameManager* Game() { return GameManager::Ins.get(); }
-
-float SignedDegrees(float deg) {
+// Any angle, as the same turn within (-180, 180].
+float WrappedDegrees(float deg) {
   deg = std::fmod(deg, 360.0f);
   if (deg > 180) deg -= 360;
   if (deg <= -180) deg += 360;
@@ -38,9 +37,7 @@ void StopColouringSound() {
 
 }  // namespace
 
-void ResetFillPenInUse() {
-  GameManager* gm = Game();
-  engine::Transform* pen = gm ? gm->PenFillColor.get() : nullptr;
+void PenControl::ResetOn(engine::Transform* pen) {
   if (PenControl* control = pen ? pen->gameObject()->GetComponent<PenControl>() : nullptr) control->ResetValue();
 }
 
@@ -102,17 +99,7 @@ void PenControl::Press() {
       seams.StopBonusHintFillColor();
   }
   if (isFirstTouch) {
-    // Undo is disarmed and re-armed once the first press after a placement has landed.
-    engine::Tween::Delay(
-        kRollBackRearmSeconds,
-        [] {
-          GameManager* g = Game();
-          if (auto* undo = g ? g->RollBackBtn.as<VXO::UIExtend::CustomButton>() : nullptr) {
-            undo->RemoveEvent();
-            undo->InitEvent();
-          }
-        },
-        true, life());
+    if (firstPressLanded_) engine::Tween::Delay(kRollBackRearmSeconds, firstPressLanded_, true, life());
     isFirstTouch = false;
   }
   const Vec3 p = PointerAtPenDepth();
@@ -159,7 +146,7 @@ bool PenControl::Drag() {
   const float turn = (v.x > 0 || v.y > 0) ? kTiltStep : (v.x < 0 || v.y < 0) ? -kTiltStep : 0;
   if (turn != 0) {
     const Vec3 e = t->eulerAngles();
-    const float z = std::clamp(SignedDegrees(e.z + turn), kTiltMin, kTiltMax);
+    const float z = std::clamp(WrappedDegrees(e.z + turn), kTiltMin, kTiltMax);
     t->SetEulerAngles({e.x, e.y, z});
   }
   return true;
@@ -206,7 +193,7 @@ void PenControl::Release() {
 void PenControl::Relax() {
   engine::Transform* t = transform();
   const Vec3 e = t->eulerAngles();
-  float z = SignedDegrees(e.z);
+  float z = WrappedDegrees(e.z);
   if (std::fabs(z - kTiltRest) < 1e-3f) return;  // at rest; no pose write, so the body is not teleported
   z = z < kTiltRest ? std::min(z + kRelaxStep, kTiltRest) : std::max(z - kRelaxStep, kTiltRest);
   t->SetEulerAngles({e.x, e.y, z});
@@ -219,9 +206,8 @@ void PenControl::OnDisable() {
   if (!gm) return;
   gm->HadPenfillColorPress = false;
   LevelManager* level = gm->IDCurrentLevel();
-  if (gm->IsAutoPenFillColor && level && !gm->IsDrawOutline() && level->Penfillauto) {
-    if (const auto& reset = ControllerSeams::Get().ResetAutoFillPenOrder) reset(level->Penfillauto.get());
-  }
+  if (gm->IsAutoPenFillColor && level && !gm->IsDrawOutline())
+    if (PenFillAuto* autoPen = level->Penfillauto.get()) autoPen->Order = 0;
 }
 
 void PenControl::Fields(engine::FieldVisitor& v) {

@@ -11,6 +11,8 @@
 // The pen moves only through its body's velocity (at most 40 per axis, cut down to a slide when a
 // strong pull meets a contact), never by position writes.
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -50,6 +52,12 @@ class PenControl : public engine::Component, public engine::ContactHandler2D {
 
   bool IsFirstTouch() const { return isFirstTouch; }
   void SetIsFirstTouch(bool on) { isFirstTouch = on; }
+  // As above; `landed` runs (real time) kRollBackRearmSeconds after the first press that follows,
+  // for whoever placed the pen (the palette re-arms undo then).
+  void SetIsFirstTouch(bool on, std::function<void()> landed) {
+    isFirstTouch = on;
+    firstPressLanded_ = std::move(landed);
+  }
   engine::Vec3 StartPos() const { return startPos; }
   void SetStartPos(engine::Vec3 p) { startPos = p; }
 
@@ -62,6 +70,8 @@ class PenControl : public engine::Component, public engine::ContactHandler2D {
 
   // Anchors a new drag at the pen's present position; nothing while the auto-fill pen is in charge.
   void ResetValue();
+  // ResetValue on the fill pen `pen` (a new fill step starts); nothing without one.
+  static void ResetOn(engine::Transform* pen);
   engine::Routine PlaySoundEffect();
 
  private:
@@ -74,7 +84,5 @@ class PenControl : public engine::Component, public engine::ContactHandler2D {
   void SetVelocity(engine::Vec2 v);
   engine::Vec3 PointerAtPenDepth() const;
   bool loggedNoBody_ = false;
+  std::function<void()> firstPressLanded_;
 };
-
-// The game controller's fill pen in use (GameManager.PenFillColor) reset for a new fill step.
-void ResetFillPenInUse();

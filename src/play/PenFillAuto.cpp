@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -15,22 +16,14 @@
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
 
+using VXO::WhileAlive;
+
 ENGINE_COMPONENT(PenFillAuto);
 
 using engine::Vec3;
 using VXO::Animation::TweenManager;
 
 namespace {
-
-GameManager* Game() { return GameManager::Ins.get(); }
-
-// Tween callbacks outlive a frame; they act only while the component they call back is alive.
-template <class F>
-std::function<void()> WhileAlive(const engine::LifeToken& life, F f) {
-  return [alive = life, f = std::move(f)]() mutable {
-    if (alive && alive->alive) f();
-  };
-}
 
 void SetCardInput(GameManager* gm, bool on) {
   if (gm && gm->Card) gm->Card->InputEnabled = on;
@@ -192,19 +185,4 @@ void PenFillAuto::Fields(engine::FieldVisitor& v) {
   v("count", count);
   v("canMove", canMove);
   v("dirReturnPen", dirReturnPen);
-}
-
-void ResetAutoFillPenOrderOf(engine::Component* pen) {
-  if (auto* autoPen = dynamic_cast<PenFillAuto*>(pen)) autoPen->Order = 0;
-}
-
-void ReturnAutoFillPathToLevelInUse(VXO::ActionLib::CustomPath* path) {
-  GameManager* gm = Game();
-  LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
-  PenFillAuto* autoPen = level ? level->Penfillauto.as<PenFillAuto>() : nullptr;
-  if (!autoPen) {
-    engine::Log::Warning("PenFillAuto: an undone fill step's path has no auto-fill pen to go back to");
-    return;
-  }
-  autoPen->path.insert(autoPen->path.begin(), engine::Ref<VXO::ActionLib::CustomPath>(path));
 }

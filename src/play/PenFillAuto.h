@@ -62,8 +62,3 @@ class PenFillAuto : public engine::Component {
   int catchUpDepth_ = 0;
   const VXO::ActionLib::CustomPath* guardedPath_ = nullptr;  // the path whose short length was logged
 };
-
-// The controller's seams into the auto-fill pen (ControllerSeams): the fill pen's reset of a
-// level's pen, and undo giving a fill step's path back to the auto-fill pen of the level in use.
-void ResetAutoFillPenOrderOf(engine::Component* pen);
-void ReturnAutoFillPathToLevelInUse(VXO::ActionLib::CustomPath* path);

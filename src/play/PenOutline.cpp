@@ -1,6 +1,7 @@
 #include "play/PenOutline.h"
 
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -11,7 +12,7 @@ ENGINE_COMPONENT(PenOutline);
 
 void PenOutline::OnDisable() {
   GameManager* gm = GameManager::Ins.get();
-  engine::Object* inUse = gm ? gm->PenDrawOutline.gameObject() : nullptr;
+  engine::Object* inUse = gm ? VXO::ObjectOf(gm->PenDrawOutline) : nullptr;
   if (!inUse) return;
   VXO::Animation::TweenManager::TweenRotate(inUse->transform(), {0, 0, engine::Random::Range(-110.0f, -35.0f)}, 0.2f,
                                             0, false);

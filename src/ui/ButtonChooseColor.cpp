@@ -1,14 +1,15 @@
 #include "ui/ButtonChooseColor.h"
 
+#include "common/util/RefUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "game/ColliderStep.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
+#include "play/ColliderStep.h"
 #include "play/LevelManager.h"
 #include "play/PenControl.h"
 #include "play/ScratchCard.h"
@@ -43,8 +44,8 @@ bool UndoTutorialShowing() {
 void ShowProgressLabel(engine::Color color) {
   UIManager* ui = UIManager::Ins.get();
   if (!ui) return;
-  ui->progressFillColorTxt.SetActive(true);
-  if (auto* label = ui->progressFillColorTxt.as<ProgressFillColor>()) label->InitColor(color);
+  VXO::SetActive(ui->progressFillColorTxt, true);
+  if (auto* label = ui->progressFillColorTxt.get()) label->InitColor(color);
 }
 
 // The pen skin's tinted parts are its third and sixth UI image, in hierarchy order.
@@ -113,9 +114,7 @@ void ButtonChooseColor::ChooseColor() {
   if (auto* undo = gm->RollBackBtn.as<CustomButton>()) undo->RemoveEvent();  // until the pen has arrived
 
   if (auto* layer = region->GetComponent<engine::Image>()) layer->color = color;
-  if (engine::Transform* parent = region->transform()->parent())
-    if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
-      marker->gameObject()->SetActive(true);
+  ColliderStep::SetActiveBeside(region, true);
   if (!level->FillBlurColor.empty() && level->FillBlurColor[0])
     level->FillBlurColor[0]->color = {color.r, color.g, color.b, 0};  // the done button fades it in
 
@@ -139,7 +138,10 @@ void ButtonChooseColor::ChooseColor() {
         PenControl* control = penRef->gameObject()->GetComponent<PenControl>();
         if (control) control->SetStartPos(penRef->position());
         if (!UndoTutorialShowing()) game->CanFillColor = true;
-        if (control) control->SetIsFirstTouch(true);
+        // Undo is re-armed now and again once the first press on the placed pen has landed.
+        if (control) control->SetIsFirstTouch(true, [game] {
+            if (game) Rearm(game->RollBackBtn);
+          });
         Rearm(game->RollBackBtn);
       });
     } else {

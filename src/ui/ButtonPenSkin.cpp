@@ -4,6 +4,7 @@
 
 #include "audio/AudioGlobal.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,8 @@
 #include "play/PenControl.h"
 #include "play/PenOutline.h"
 #include "ui/UIManager.h"
+
+using VXO::SetActive;
 
 using VXO::UIExtend::PressStyle;
 using Step = PressStyle::Step;
@@ -32,10 +35,6 @@ const PressStyle kStyle{
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 
 bool Showing(const engine::Object* o) { return o && o->activeInHierarchy(); }
-
-void SetActive(engine::Object* o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 // Hidden pens wait below the screen.
 void HideBelow(engine::Transform* pen) {
@@ -58,11 +57,11 @@ void CloseChooser() {
 struct Swapper {
   GameManager& gm;
   size_t s;
-  engine::Transform* outline() const { return gm.SkinPenOutline[s].gameObject()->transform(); }
+  engine::Transform* outline() const { return VXO::ObjectOf(gm.SkinPenOutline[s])->transform(); }
   engine::Transform* fill() const { return gm.SkinPenFillColor[s].get(); }
 
   void SwapOutline() {
-    HideBelow(gm.PenDrawOutline.gameObject() ? gm.PenDrawOutline.gameObject()->transform() : nullptr);
+    HideBelow(VXO::ObjectOf(gm.PenDrawOutline) ? VXO::ObjectOf(gm.PenDrawOutline)->transform() : nullptr);
     gm.PenDrawOutline = gm.SkinPenOutline[s];
   }
   void SwapFill() {
@@ -73,7 +72,7 @@ struct Swapper {
 };
 
 int32_t OutlineId(const GameManager& gm) {
-  auto* pen = gm.PenDrawOutline.as<PenOutline>();
+  auto* pen = gm.PenDrawOutline.get();
   return pen ? pen->ID : -1;
 }
 int32_t FillId(const GameManager& gm) {
@@ -142,7 +141,7 @@ void ButtonPenSkin::ChangePen(bool rewarded) {
   Swapper swap{gm, size_t(ID)};
   if (gm.IsDrawOutline()) {
     if (ID != OutlineId(gm)) {
-      engine::Object* old = gm.PenDrawOutline.gameObject();
+      engine::Object* old = VXO::ObjectOf(gm.PenDrawOutline);
       if (Showing(old)) {
         swap.outline()->SetPosition(old->transform()->position());
         swap.SwapOutline();

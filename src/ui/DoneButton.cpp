@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -12,11 +13,9 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/tween/Tween.h"
-#include "game/ColliderStep.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/LevelManager.h"
-#include "play/PenFillAuto.h"
 #include "ui/AdvertHandOver.h"
 #include "ui/UIManager.h"
 
@@ -30,13 +29,6 @@ const PressStyle kStyle{
     .up = {Step::ReleaseTween, Step::Listeners},
     .click = {Step::Observer, Step::Listeners, Step::Action, Step::RecycleDots},
 };
-
-template <class T>
-void MoveFrontToBack(std::vector<T>& content, std::vector<T>& history) {
-  if (content.empty()) return;
-  history.push_back(std::move(content.front()));
-  content.erase(content.begin());
-}
 
 void Disarm(const engine::Ref<UIButton>& b) {
   if (b) b->RemoveEvent();
@@ -56,24 +48,15 @@ void DoneButton::Done() {
     return;
   }
 
-  if (auto* autoPen = level->Penfillauto.as<PenFillAuto>()) MoveFrontToBack(autoPen->path, level->PathAutoFill);
-  level->StepFillColorCompleted().try_emplace(level->CurrentStep, 0);
   if (AudioManager* audio = AudioManager::Ins()) audio->PlaySoundSFX(audio->Color_StepComplete);
   Disarm(setting);
   Disarm(rollback);
   Disarm(penskins);
 
-  if (!level->FillBlurColor.empty()) {
+  if (!level->FillBlurColor.empty())
     if (engine::Image* colour = level->FillBlurColor.front().get())
       VXO::Animation::TweenManager::TweenChangeAlphaImage(colour, 1, kColourFadeSeconds);
-    MoveFrontToBack(level->FillBlurColor, level->FillBlurColorRollback);
-  }
-  const auto& cards = level->LevelContent.ImageCard;
-  if (!cards.empty() && cards.front())
-    if (engine::Transform* parent = cards.front()->transform()->parent())
-      if (auto* area = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
-        area->gameObject()->SetActive(false);
-  level->NextStep();
+  level->CloseFillStep();
 
   if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
   if (gm->Card) gm->Card->InputEnabled = false;
@@ -92,8 +75,7 @@ void DoneButton::Done() {
   }
 
   if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
-  MoveFrontToBack(level->LevelContent.PointFirstPressPen, level->PointFirstPressPen);
-  level->CurrentStep += 1;
+  level->GoToNextStep();
   gameObject()->SetActive(false);
   if (!level->LevelContent.SpriteFillColor.empty()) SpawnPraiseWord(*level);
 }
@@ -109,7 +91,7 @@ void DoneButton::SpawnPraiseWord(LevelManager& level) {
     engine::Log::Warningf("DoneButton: the praise word '{}' cannot be loaded; none shown", word.path());
     return;
   }
-  engine::Object* pen = gm->PenDrawOutline.gameObject();
+  engine::Object* pen = VXO::ObjectOf(gm->PenDrawOutline);
   engine::Transform* parent = pen ? pen->transform()->parent() : nullptr;
   if (engine::Object* o = tmpl->Instantiate(gm->world(), parent)) {
     o->transform()->SetPosition(level.PointFirstPressPen.back()->position());
@@ -130,7 +112,7 @@ void DoneButton::StepEnd(LevelManager& level) {
 
   if (UIManager* ui = UIManager::Ins.get()) ui->ShowCompletePanel();
   else engine::Log::Warning("DoneButton: no UIManager in the scene; the complete panel is not shown");
-  level.CompleteLevel = true;
+  level.MarkComplete();
   if (!gm->InternetAvailable() || gm->IsLevelRetryFromGalley()) return;
   DataManager* data = DataManager::Ins.get();
   const DataLevel* catalogue = DataLevel::Ins();

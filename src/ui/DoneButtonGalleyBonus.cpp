@@ -8,9 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "game/ColliderStep.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
+#include "play/ColliderStep.h"
 
 using VXO::UIExtend::PressStyle;
 using VXO::Animation::TweenManager;
@@ -23,11 +23,6 @@ const PressStyle kStyle{
     .up = {Step::ReleaseTween, Step::Listeners},
     .click = {Step::Observer, Step::Listeners, Step::Action, Step::RecycleDots},
 };
-
-template <class T>
-void PopFront(std::vector<T>& list) {
-  if (!list.empty()) list.erase(list.begin());
-}
 }  // namespace
 
 ENGINE_COMPONENT(DoneButtonGalleyBonus);
@@ -48,10 +43,7 @@ void DoneButtonGalleyBonus::Done() {
     if (LevelBonusBtn* button = gallery->Button(gallery->CurrentIdButton)) button->SetupAddColorPicture();
 
   LevelPrefs& content = bonus->LevelContent;
-  if (!content.ImageCard.empty() && content.ImageCard[0])
-    if (engine::Transform* parent = content.ImageCard[0]->transform()->parent())
-      if (ColliderStep* marker = parent->gameObject()->GetComponentInChildren<ColliderStep>(true))
-        marker->gameObject()->SetActive(false);
+  if (!content.ImageCard.empty()) ColliderStep::SetActiveBeside(content.ImageCard[0].get(), false);
   bonus->NextStep();
 
   if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
@@ -63,8 +55,7 @@ void DoneButtonGalleyBonus::Done() {
   // The press belonged to the region just closed. Left set, the clear above would let the next
   // progress report show this button again at once, and a second tap would skip a region unrubbed.
   gm->HadPenfillColorPress = false;
-  PopFront(content.PointFirstPressPen);
-  PopFront(content.TrueColor);
+  bonus->DropClosedRegion();
 
   if (engine::Transform* pen = gm->PenFillColor.get()) {
     engine::Ref<engine::Transform> penRef(pen);
@@ -75,8 +66,7 @@ void DoneButtonGalleyBonus::Done() {
 
   if (!content.SpriteFillColor.empty()) {
     if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
-    bonus->CurrentStep += 1;
-    bonus->MoveAndZoomLine(bonus->CurrentStep);
+    bonus->GoToNextStep();
     gameObject()->SetActive(false);
     return;
   }

@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "common/observer/EventDispatcher.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
@@ -69,7 +70,6 @@ void UIButton::Callback_OnPointerUp(const PointerEventData& data) {
 
 namespace {
 
-GameManager* Game() { return GameManager::Ins.get(); }
 UIManager* Panels() { return UIManager::Ins.get(); }
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 void Click(const char* name) { TrackingHooks::TrackingUserClickButton("SampleScene", name); }
@@ -212,12 +212,12 @@ void UIButton::OfferSkin(int32_t id) {
   engine::CanvasGroup* other = art == 1 ? ui->PanelReciveNewPenV2.get() : ui->PanelReciveNewPen.get();
 
   const auto& entry = gm->PenSkinCanReceive.front();
-  if (engine::Object* display = entry.gameObject(); display && shown) {
+  if (engine::Object* display = VXO::ObjectOf(entry); display && shown) {
     engine::Object* copy = engine::Instantiate(display, shown->transform());
     if (copy) copy->SetActive(true);
   }
   if (ui->LoseItBtn) ui->LoseItBtn->gameObject()->SetActive(false);
-  const auto* receive = entry.as<PenReceive>();
+  const PenReceive* receive = entry.get();
   if (!receive) engine::Log::Warning("UIButton: the first skin to give has no PenReceive; skin 0 is offered");
   const int32_t skin = receive ? receive->ID : 0;
   (id == kGiftLevel ? data.IDPenSkinHasUnlock() : data.IDPenSkinWaitUnlock()).push_back(skin);

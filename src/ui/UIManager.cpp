@@ -4,6 +4,7 @@
 
 #include "album/AlbumScreen.h"
 #include "common/tween/TweenManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -20,6 +21,8 @@
 #include "play/DrawOutLineSeams.h"
 #include "play/LevelManager.h"
 #include "tutorial/TutorialManager.h"
+
+using VXO::SetActive;
 
 using VXO::Animation::TweenManager;
 using engine::Ease;
@@ -41,10 +44,6 @@ constexpr float kPanelOpenAlpha = 0.5f;
 constexpr float kShrinkSeconds = 0.3f, kShrinkV1 = 0.8f, kShrinkV2 = 0.4f;
 constexpr float kOverlayAlpha = 0.7f, kOverlaySeconds = 0.5f, kPulseScale = 1.1f;
 
-void SetActive(const engine::Ref<Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 void FadeGroup(engine::CanvasGroup* g, float to, float seconds) {
   if (g) TweenManager::TweenChangeAlphaGroup(g, to, seconds);
 }
@@ -56,8 +55,6 @@ void Rearm(VXO::UIExtend::CustomButton* b) {
   b->RemoveEvent();
   b->InitEvent();
 }
-
-GameManager* Game() { return GameManager::Ins.get(); }
 
 // The panel shows from a smaller, half-faded state; a close still running must not end it.
 void OpenPanel(Object* panel, float fadeSeconds) {
@@ -106,7 +103,7 @@ void UIManager::ConnectSeams() {
   ControllerSeams& c = ControllerSeams::Get();
   c.SetTapToStartActive = with([](UIManager& ui, bool on) { SetActive(ui.TapToStart, on); });
   c.ShowTapToStart = with([](UIManager& ui) { ui.ShowTapToStart(); });
-  c.SetProgressFillColorTxtActive = with([](UIManager& ui, bool on) { ui.progressFillColorTxt.SetActive(on); });
+  c.SetProgressFillColorTxtActive = with([](UIManager& ui, bool on) { VXO::SetActive(ui.progressFillColorTxt, on); });
   c.SetNavigationPanelActive = with([](UIManager& ui, bool on) { SetActive(ui.NavigationPanel, on); });
   c.ShowCommingSoonPanel = with([](UIManager& ui) { ui.ShowCommingSoonPanel(); });
   c.HideCompletePanel = with([](UIManager& ui) { ui.HideCompletePanel(); });

@@ -22,9 +22,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ComponentRef.h"
 #include "tutorial/Gesture.h"
 #include "ui/ButtonPenSkin.h"
+#include "ui/ProgressFillColor.h"
 #include "ui/UIButton.h"
 
 // Calls the panels make into other parts of the game: the album's capture step, which has not
@@ -67,7 +67,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Object> SettingButton;
   engine::Ref<engine::Image> GetSkinButton;
   std::vector<engine::Ref<ButtonPenSkin>> ButtonPenSkinList;
-  ComponentRef<"ProgressFillColor"> progressFillColorTxt;
+  engine::Ref<ProgressFillColor> progressFillColorTxt;
   engine::Ref<engine::Image> PanelComplete;
   engine::Ref<engine::CanvasGroup> PanelReciveNewPen;
   std::vector<engine::Ref<engine::CanvasGroup>> HideUI;

@@ -12,8 +12,8 @@
 #include "album/AlbumScreen.h"
 #include "album/FileLib.h"
 #include "album/SaveImageLevelManager.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
-#include "game/DataLevel.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Reachability.h"
@@ -22,6 +22,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
@@ -202,9 +203,9 @@ TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
       ui->ButtonPenSkinList.emplace_back(h->Find(name)->GetComponent<ButtonPenSkin>());
     gm->LoadDataSkin();
   }
-  EXPECT_EQ(gm->PenDrawOutline.as<PenOutline>()->ID, 1);
+  EXPECT_EQ(gm->PenDrawOutline.get()->ID, 1);
   ASSERT_EQ(gm->PenSkinCanReceive.size(), 5u) << "unlocked and waiting skins are no longer offered";
-  EXPECT_EQ(gm->PenSkinCanReceive[0].as<PenReceive>()->ID, 3);
+  EXPECT_EQ(gm->PenSkinCanReceive[0].get()->ID, 3);
   ASSERT_TRUE(StepUntil([gm] { return gm->IDCurrentLevel() != nullptr; }));
   ui->ShowPanelPenSkin();
   h->StepSeconds(0.6f);
@@ -217,16 +218,16 @@ TEST_F(AlbumScene, TheSkinChooserShowsEachSkinsState) {
 
   // Choosing skin 0 while tracing: the pen on screen is swapped in place.
   ASSERT_TRUE(gm->IsDrawOutline());
-  engine::Object* old = gm->PenDrawOutline.gameObject();
+  engine::Object* old = VXO::ObjectOf(gm->PenDrawOutline);
   const bool wasShowing = old->activeInHierarchy();
   const engine::Vec3 at = old->transform()->position();
   h->Tap(At(buttons[0].get()));
   h->StepSeconds(0.6f);
-  EXPECT_EQ(gm->PenDrawOutline.as<PenOutline>()->ID, 0);
+  EXPECT_EQ(gm->PenDrawOutline.get()->ID, 0);
   EXPECT_EQ(Record().IDCurrentPenSkin(), 0);
   if (wasShowing) {
-    EXPECT_TRUE(gm->PenDrawOutline.gameObject()->activeInHierarchy());
-    EXPECT_NEAR(gm->PenDrawOutline.gameObject()->transform()->position().x, at.x, 1e-3);
+    EXPECT_TRUE(VXO::ObjectOf(gm->PenDrawOutline)->activeInHierarchy());
+    EXPECT_NEAR(VXO::ObjectOf(gm->PenDrawOutline)->transform()->position().x, at.x, 1e-3);
   }
   EXPECT_FALSE(ui->PanelPenSkin->activeSelf());
   EXPECT_TRUE(buttons[0]->IsChoose->activeSelf());

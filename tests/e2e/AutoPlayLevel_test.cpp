@@ -32,6 +32,35 @@ TEST_F(AutoPlay, PlaysLevelZeroFromStartToNext) {
   EXPECT_EQ(Record().IDCurrentLevel(), 1);
 }
 
+// The level's stage, as logged on each change: it opens zooming to the first outline and is traced,
+// every region is then chosen, filled and closed in that order, and the level ends complete.
+TEST_F(AutoPlay, LogsTheStagesOfLevelZeroInPlayOrder) {
+  Launch({.levels = 1, .seed = 11, .albumChance = 0, .bonusChance = 0});
+  ASSERT_TRUE(PlayUntilDone(240)) << Where();
+  const std::string prefix = "LevelManager: level 0 step ";
+  std::vector<std::string> stages;
+  for (const engine::LogLine& line : engine::Log::Lines()) {
+    if (line.level != engine::LogLevel::Debug || !line.text.starts_with(prefix)) continue;
+    stages.push_back(line.text.substr(line.text.find(": ", prefix.size()) + 2));
+  }
+  ASSERT_GE(stages.size(), 6u);
+  EXPECT_EQ(stages.front(), "zooming");
+  EXPECT_EQ(stages[1], "tracing");
+  EXPECT_EQ(stages.back(), "complete");
+  int closed = 0;
+  for (size_t i = 1; i < stages.size(); ++i) {
+    EXPECT_NE(stages[i], stages[i - 1]) << "a stage is logged when it changes, at " << i;
+    if (stages[i] == "filling") {
+      EXPECT_EQ(stages[i - 1], "choosing a colour") << "at " << i;
+    }
+    if (stages[i] == "closing") {
+      EXPECT_EQ(stages[i - 1], "filling") << "at " << i;
+      ++closed;
+    }
+  }
+  EXPECT_GE(closed, 1);
+}
+
 TEST_F(AutoPlay, LooksAtABonusPictureOrTheAlbumAndComesBackToFinishTheLevel) {
   Launch({.levels = 1, .seed = 2, .albumChance = 0, .bonusChance = 1});
   bool bonusOpened = false;

@@ -17,6 +17,7 @@
 #include "album/AlbumScreen.h"
 #include "album/FileLib.h"
 #include "album/SaveImageLevelManager.h"
+#include "common/util/RefUtil.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Paths.h"
 #include "engine/render/RenderSystem.h"
@@ -99,7 +100,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   EXPECT_EQ(h->world().GetSystem<engine::AssetLoader>().pending(), 0u) << "a level template was asked for";
   EXPECT_TRUE(Record().CompleteAllLevel());
   EXPECT_EQ(Record().IDLevelHadPlayed(), finished);
-  EXPECT_FALSE(Shown(gm()->PenDrawOutline.gameObject()));
+  EXPECT_FALSE(Shown(VXO::ObjectOf(gm()->PenDrawOutline)));
   EXPECT_FALSE(Shown(gm()->PenFillColor ? gm()->PenFillColor->gameObject() : nullptr));
   EXPECT_FALSE(Shown(gm()->StartDrawLine ? gm()->StartDrawLine->gameObject() : nullptr));
   EXPECT_FALSE(Shown(gm()->EndDrawLine ? gm()->EndDrawLine->gameObject() : nullptr));
@@ -120,7 +121,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   player.reset();
   ASSERT_EQ(LevelCount(), n + 2);
   ASSERT_TRUE(game_test::StepUntilLoaded(
-      *h, [&] { return level() && gm()->IsGameStart && Shown(gm()->PenDrawOutline.gameObject()); }))
+      *h, [&] { return level() && gm()->IsGameStart && Shown(VXO::ObjectOf(gm()->PenDrawOutline)); }))
       << "no level with the tracing pen";
   EXPECT_EQ(level()->IDLevel, n);
   EXPECT_EQ(gm()->Level(), n) << "\"Next\" would not go on from the new level";

@@ -6,6 +6,7 @@
 #include "album/AlbumScreen.h"
 #include "album/SaveImageLevelManager.h"
 #include "bonus/LevelBonusBtn.h"
+#include "common/util/RefUtil.h"
 #include "engine/assets/AssetLoader.h"
 #include "ui/UIManager.h"
 
@@ -25,7 +26,7 @@ class GameEnd : public AutoPlay {
     ASSERT_NE(Album(), nullptr);
     EXPECT_TRUE(Album()->IsShowing());
     EXPECT_TRUE(ComingSoonShown());
-    EXPECT_FALSE(Shown(gm()->PenDrawOutline.gameObject()));
+    EXPECT_FALSE(Shown(VXO::ObjectOf(gm()->PenDrawOutline)));
     EXPECT_FALSE(Shown(gm()->DoneBtn.gameObject()));
     SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
     ASSERT_NE(album, nullptr);
@@ -85,7 +86,7 @@ TEST_F(GameEnd, TheLastLevelEndsInTheAlbumWhichReplaysAndEveryLaunchOpensItAgain
   // A picture of the first page replays its level, with the coming-soon panel gone.
   SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
   h->Tap(At(album->PictureInGalleys[2].get()));
-  ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] { return level() && Shown(gm()->PenDrawOutline.gameObject()); }))
+  ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] { return level() && Shown(VXO::ObjectOf(gm()->PenDrawOutline)); }))
       << "no replay started";
   EXPECT_EQ(level()->IDLevel, 2);
   EXPECT_TRUE(gm()->isLevelRetryFromGalley);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -110,7 +111,7 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
   ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
   h->Step(3);
 
-  engine::Transform* pen = gm->PenDrawOutline.gameObject() ? gm->PenDrawOutline.gameObject()->transform() : nullptr;
+  engine::Transform* pen = VXO::ObjectOf(gm->PenDrawOutline) ? VXO::ObjectOf(gm->PenDrawOutline)->transform() : nullptr;
   ASSERT_TRUE(pen);
   EXPECT_TRUE(pen->gameObject()->activeInHierarchy()) << "the tracing pen of the skin in use shows";
   ASSERT_TRUE(gm->StartDrawLine);
@@ -267,7 +268,7 @@ TEST_F(PlayStage, EverySkinsPensAreWiredLikeTheFirst) {
   };
   for (int32_t skin = 0; skin < int32_t(kSkins); ++skin) {
     SCOPED_TRACE("skin " + std::to_string(skin));
-    auto* outline = gm->SkinPenOutline[size_t(skin)].as<PenOutline>();
+    auto* outline = gm->SkinPenOutline[size_t(skin)].get();
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->ID, skin);
     EXPECT_EQ(images(outline->gameObject()).size(), 1u);
@@ -290,7 +291,7 @@ TEST_F(PlayStage, EverySkinsPensAreWiredLikeTheFirst) {
     for (engine::Image* tinted : {parts[2], parts[5]}) EXPECT_EQ(tinted->color, engine::Color::White());
     drawnOnly(fill->gameObject());
   }
-  EXPECT_EQ(gm->PenDrawOutline.gameObject(), gm->SkinPenOutline[0].gameObject()) << "skin 0 is in use at first";
+  EXPECT_EQ(VXO::ObjectOf(gm->PenDrawOutline), VXO::ObjectOf(gm->SkinPenOutline[0])) << "skin 0 is in use at first";
   EXPECT_EQ(gm->PenFillColor.get(), gm->SkinPenFillColor[0].get());
 
   for (const auto& marker : {gm->StartDrawLine, gm->EndDrawLine}) {

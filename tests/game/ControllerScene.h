@@ -56,7 +56,7 @@ class ControllerScene : public GameSandbox {
     for (int i = 0; i < 2; ++i) {
       game->SkinPenFillColor.push_back(w.CreateObject("PenFill_" + std::to_string(i))->transform());
       game->SkinPenOutline.emplace_back();
-      game->SkinPenOutline.back().Set(w.CreateObject("PenOutline_" + std::to_string(i))->AddComponent<PenOutline>());
+      game->SkinPenOutline.back() = w.CreateObject("PenOutline_" + std::to_string(i))->AddComponent<PenOutline>();
     }
     game->DoneBtn.Set(w.CreateObject("DoneBtn")->AddComponent<DoneButton>());
     game->StartDrawLine = w.CreateObject("StartDrawLine")->transform();

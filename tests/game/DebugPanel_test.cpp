@@ -106,7 +106,7 @@ TEST_F(DebugPanelScene, F2ShowsThePanelWhoseToolJumpsToTheTypedLevelAndSwitchesA
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "level 3 has no auto-fill paths"));
   EXPECT_EQ(label->text, "Auto fill: off");
   LevelManager* level = GameManager::Ins->IDCurrentLevel();
-  ASSERT_TRUE(level->Penfillauto.Set(level->gameObject()->AddComponent<PenFillAuto>()));
+  level->Penfillauto = level->gameObject()->AddComponent<PenFillAuto>();
   TapOn("AutoFillBtn");
   EXPECT_TRUE(GameManager::Ins->IsAutoPenFillColor);
   EXPECT_EQ(label->text, "Auto fill: on");

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ControllerScene.h"
+#include "common/util/RefUtil.h"
 #include "data/BinaryDataManager.h"
 #include "data/JsonTool.h"
 #include "engine/platform/Vibration.h"
@@ -64,7 +65,7 @@ TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
     EXPECT_EQ(game->IDCurrentLevel(), nullptr);
   }
   for (auto& pen : game->SkinPenFillColor) EXPECT_FALSE(pen->gameObject()->activeSelf());
-  for (auto& pen : game->SkinPenOutline) EXPECT_FALSE(pen.gameObject()->activeSelf());
+  for (auto& pen : game->SkinPenOutline) EXPECT_FALSE(pen->gameObject()->activeSelf());
   EXPECT_FALSE(game->DoneBtn.gameObject()->activeSelf());
   EXPECT_FALSE(game->StartDrawLine->gameObject()->activeSelf());
   EXPECT_TRUE(game->CanVibrate);
@@ -167,7 +168,7 @@ TEST_F(ControllerScene, OnlyTheFirstLevelShowsTheTapToStartHint) {
   EXPECT_EQ(Count("ShowTapToStart"), 1);
   ASSERT_EQ(game->PenDrawOutline, game->SkinPenOutline[1]);
   EXPECT_EQ(game->PenFillColor, game->SkinPenFillColor[1]);
-  engine::Transform* pen = game->PenDrawOutline.gameObject()->transform();
+  engine::Transform* pen = VXO::ObjectOf(game->PenDrawOutline)->transform();
   EXPECT_NEAR(pen->eulerAngles().z, 335, 1e-3) << "-25 degrees";
   pen->SetEulerAngles({0, 0, 10});
   game->Level() = 1;

@@ -9,8 +9,8 @@
 #include "engine/reflect/ObjectFile.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
-#include "game/ColliderStep.h"
 #include "game/ComponentRef.h"
+#include "play/ColliderStep.h"
 #include "play/DrawOutLine.h"
 #include "play/LevelManager.h"
 

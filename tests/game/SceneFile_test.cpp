@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "GameSandbox.h"
+#include "common/util/RefUtil.h"
 #include "data/DataManager.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/platform/Vibration.h"
@@ -41,7 +42,7 @@ TEST_F(SceneFile, EveryReferenceIsFoundAndTheGameStarts) {
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->Eraseprocess && game->Scratch && game->Card && game->Virbra && game->ChooseColorPanel);
   ASSERT_EQ(game->SkinPenOutline.size(), 2u);
-  EXPECT_EQ(game->SkinPenOutline[1].as<PenOutline>()->ID, 1);
+  EXPECT_EQ(game->SkinPenOutline[1].get()->ID, 1);
   EXPECT_TRUE(game->DoneBtn && game->inputField && game->Parent_Level && game->WarningPanel);
   EXPECT_TRUE(game->Firework1 && game->Firework2);
   EXPECT_FLOAT_EQ(game->BrushPenFillColorScale, 1.4f);
@@ -72,7 +73,7 @@ TEST_F(SceneFile, WrittenBackTheControllerKeepsItsReferences) {
   for (engine::Object* o : copy.roots)
     if (auto* g = o->GetComponent<GameManager>()) again = g;
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->SkinPenOutline[1].gameObject()->name(), "PenOutline_1");
+  EXPECT_EQ(VXO::ObjectOf(again->SkinPenOutline[1])->name(), "PenOutline_1");
   EXPECT_EQ(again->Virbra->gameObject()->name(), "Vibration");
   EXPECT_EQ(again->inputField->gameObject()->name(), "InputLevel");
   EXPECT_EQ(again->Parent_Level->gameObject()->world().Find("Parent_Level"), again->Parent_Level->gameObject());

@@ -23,9 +23,9 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
-#include "game/ColliderStep.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
+#include "play/ColliderStep.h"
 #include "play/CustomPath.h"
 #include "play/DrawOutLine.h"
 #include "play/DrawOutLineSeams.h"
@@ -70,7 +70,7 @@ class LevelFixture : public ::testing::Test {
 
     auto* penObj = w.CreateObject("PenDrawOutline");
     tracingPen = penObj->transform();
-    gm->PenDrawOutline.Set(penObj->AddComponent<PenOutline>());
+    gm->PenDrawOutline = penObj->AddComponent<PenOutline>();
     auto* fillParent = w.CreateObject("FillPenParent");
     fillPen = w.CreateObject("PenFillColor", fillParent->transform())->transform();
     fillPen->SetLocalPosition({5, 2, 0});

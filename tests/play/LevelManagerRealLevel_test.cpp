@@ -67,7 +67,7 @@ TEST_F(RealLevel, HeldFingerTracesLevelZeroAndReachesItsFirstFillStep) {
   auto* penObj = w.CreateObject("PenDrawOutline", canvasObj->transform(), true);
   penObj->rectTransform()->SetSizeDelta({48, 48});
   penObj->AddComponent<engine::Image>()->sprite = Solid(8, {0.9f, 0.1f, 0.3f, 1});
-  gm->PenDrawOutline.Set(penObj->AddComponent<PenOutline>());
+  gm->PenDrawOutline = penObj->AddComponent<PenOutline>();
   tracingPen = penObj->transform();
 
   for (int k = 0; k < outlines; ++k) {

@@ -56,7 +56,7 @@ class AutoFillPen : public ::testing::Test {
     autoPen = autoObj->AddComponent<PenFillAuto>();
     autoPen->LevelManagers = level;
     autoPen->path = {path};
-    ASSERT_TRUE(level->Penfillauto.Set(autoPen));
+    level->Penfillauto = autoPen;
     h->Step();  // Start
   }
   void TearDown() override {
@@ -220,8 +220,8 @@ TEST_F(AutoFillPen, APenOnAMovingBodyStillFollowsThePath) {
   EXPECT_NEAR(pen->position().y, 0, 0.05f);
 }
 
-// What the rest of the level does to the pen: the fill pen's hiding resets its order, undo gives
-// a finished step's path back to its front, and a level starting clears the switch.
+// What the rest of the level does to the pen: the fill pen's hiding resets its order, and a level
+// starting clears the switch (undo giving a path back is pinned with the level's undo).
 TEST_F(AutoFillPen, TheLevelsHandOversReachThePen) {
   Press();
   ASSERT_TRUE(h->StepUntil([&] { return autoPen->Order == 3; }, 1));
@@ -232,11 +232,6 @@ TEST_F(AutoFillPen, TheLevelsHandOversReachThePen) {
   gm->_isDrawOutline = false;
   pen->gameObject()->SetActive(false);
   EXPECT_EQ(autoPen->Order, 0) << "the fill pen hidden in the fill stage";
-
-  CustomPath* finished = StraightPath(h->world().CreateObject("Done")->transform(), 100);
-  ControllerSeams::Get().ReturnAutoFillPath(finished);
-  ASSERT_EQ(autoPen->path.size(), 2u);
-  EXPECT_EQ(autoPen->path.front().get(), finished);
 
   level->gameObject()->SetActive(true);
   h->Step();

@@ -6,7 +6,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventRelay.h"
-#include "game/ControllerSeams.h"
 #include "play/TrackingPressPen.h"
 
 namespace penfill_test {
@@ -154,7 +153,7 @@ TEST_F(FillPen, WhileTheAutoPenIsInChargeTheFillPenDoesNothing) {
 TEST_F(FillPen, ResetValueAnchorsTheNextDragAtThePenForTheLevelsFillStep) {
   pen->SetPosition({-2, 1, 0});
   control->isCollision = true;
-  ControllerSeams::Get().ResetFillPen();  // the level's call when a fill step begins
+  PenControl::ResetOn(gm->PenFillColor.get());  // the level's call when a fill step begins
   EXPECT_NEAR(control->StartPos().x, -2, 1e-4f);
   EXPECT_NEAR(control->StartPos().y, 1, 1e-4f);
   EXPECT_FALSE(control->isCollision);

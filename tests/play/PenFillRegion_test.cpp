@@ -7,9 +7,9 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/Image.h"
-#include "game/ColliderStep.h"
-#include "play/LevelManager.h"
+#include "play/ColliderStep.h"
 #include "play/EraseProgress.h"
+#include "play/LevelManager.h"
 #include "play/ScratchCardManager.h"
 
 namespace penfill_test {

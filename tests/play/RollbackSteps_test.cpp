@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 
 #include "engine/render/LineRenderer.h"
+#include "play/PenFillAuto.h"
 
 namespace levelmanager_test {
 namespace {
@@ -249,15 +250,17 @@ TEST_F(RollBack, FromFillStepThreeOfFourAfterItsColourReturnsBothHintsAndColours
   ASSERT_EQ(level->TrueColor, Colours({1, 2, 3}));
   // Fill steps 1 and 2 left their auto-fill paths in the history; the pen takes step 2's back.
   CustomPath* autoPaths[] = {StraightPath(levelObj->transform(), 0, -1, 1, 2), StraightPath(levelObj->transform(), 1, -1, 1, 2)};
+  CustomPath* step3Path = StraightPath(levelObj->transform(), 2, -1, 1, 2);
   level->PathAutoFill = {autoPaths[0], autoPaths[1]};
-  std::vector<CustomPath*> returned;
-  ControllerSeams::Get().ReturnAutoFillPath = [&](CustomPath* p) { returned.push_back(p); };
+  auto* autoPen = h->world().CreateObject("AutoFillPen")->AddComponent<PenFillAuto>();
+  autoPen->path = {step3Path};
+  level->Penfillauto = autoPen;
   ASSERT_EQ(level->FillTutorialRollback.size(), 3u);
 
   gm->RollBack();
   EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_TRUE(level->isCompleAction);
-  EXPECT_EQ(returned, (std::vector<CustomPath*>{autoPaths[1]}));
+  EXPECT_EQ(autoPen->path, (std::vector<engine::Ref<CustomPath>>{autoPaths[1], step3Path}));
   EXPECT_EQ(level->PathAutoFill, (std::vector<engine::Ref<CustomPath>>{autoPaths[0]}));
   if (paletteMovesColours_) {
     EXPECT_EQ(level->TrueColor, Colours({1, 2}));

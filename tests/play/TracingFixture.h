@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "PlayScene.h"
+#include "audio/AudioManager.h"
+#include "data/DataStatusGame.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -26,8 +28,6 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
-#include "audio/AudioManager.h"
-#include "data/DataStatusGame.h"
 #include "game/GameManager.h"
 #include "play/CustomPath.h"
 #include "play/DrawOutLine.h"
@@ -62,7 +62,7 @@ class TracingFixture : public ::testing::Test {
 
     auto* penObj = w.CreateObject("Pen");
     pen = penObj->transform();
-    gm->PenDrawOutline.Set(penObj->AddComponent<PenOutline>());
+    gm->PenDrawOutline = penObj->AddComponent<PenOutline>();
     gm->StartDrawLine = Marker("StartDrawLine");
     gm->EndDrawLine = Marker("EndDrawLine");
     gm->Card = w.CreateObject("Card")->AddComponent<ScratchCard>();

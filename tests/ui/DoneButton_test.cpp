@@ -141,7 +141,7 @@ TEST_F(DoneButtonFlow, MovesTheAutoFillPensPathIntoTheHistory) {
   VXO::ActionLib::CustomPath* first = StraightPath(levelObj->transform(), 0, -2, 2, 4);
   VXO::ActionLib::CustomPath* second = StraightPath(levelObj->transform(), 1, -2, 2, 4);
   autoPen->path = {first, second};
-  level->Penfillauto.Set(autoPen);
+  level->Penfillauto = autoPen;
   gm->_idCurrentLevel = level;
   h->Step();
   level->StepFillColorCompleted()[level->CurrentStep] = 0;  // already counted: stays as it is

@@ -82,7 +82,7 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
     labelText = labelObj->AddComponent<engine::Text>();
     label = labelObj->AddComponent<ProgressFillColor>();
     label->txtProgress = labelText;
-    ui->progressFillColorTxt.Set(label);
+    ui->progressFillColorTxt = label;
 
     // The fill pen of a skin: six UI images, the third and sixth of them tinted.
     auto* penObj = fillPen->gameObject();

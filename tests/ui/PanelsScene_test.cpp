@@ -17,6 +17,7 @@
 #include "audio/AudioManager.h"
 #include "bonus/GalleryLevelBonusManager.h"
 #include "bonus/LevelBonusBtn.h"
+#include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Reachability.h"
@@ -33,9 +34,9 @@
 #include "play/PenReceive.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonPenSkin.h"
-#include "ui/UIButton.h"
 #include "ui/DoneButton.h"
 #include "ui/SettingHoldRing.h"
+#include "ui/UIButton.h"
 #include "ui/UIManager.h"
 #include "../support/GameProcess.h"
 
@@ -431,7 +432,7 @@ TEST_F(PanelsScene, EachSkinHasItsChooserButtonAndIsOfferedAfterItsOwnFifthLevel
   std::vector<int32_t> offeredAfter, offered;
   for (int32_t id = 0; id < kLevels; ++id) {
     if (!UIButton::OffersSkin(id, data.IDLevelHadUnlockSkin(), !gm->PenSkinCanReceive.empty())) continue;
-    const auto* receive = gm->PenSkinCanReceive.front().as<PenReceive>();
+    const auto* receive = gm->PenSkinCanReceive.front().get();
     ASSERT_TRUE(receive) << "level " << id;
     EXPECT_TRUE(receive->gameObject()->GetComponent<engine::Image>()->sprite);
     offeredAfter.push_back(id);
@@ -489,9 +490,9 @@ TEST_F(PanelsSceneFifthLevel, NextPresentsTheGiftPenAndGetSkinEquipsIt) {
   ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 5; }));
   EXPECT_FALSE(ui->PanelGetNewSkin->activeSelf());
   EXPECT_EQ(gm->PenDrawOutline, gm->SkinPenOutline[size_t(gift)]);
-  EXPECT_TRUE(gm->PenDrawOutline.gameObject()->activeSelf());
+  EXPECT_TRUE(VXO::ObjectOf(gm->PenDrawOutline)->activeSelf());
   for (size_t s = 0; s < gm->SkinPenOutline.size(); ++s)
-    EXPECT_EQ(gm->SkinPenOutline[s].gameObject()->activeSelf(), s == size_t(gift)) << "skin " << s << "'s pen";
+    EXPECT_EQ(VXO::ObjectOf(gm->SkinPenOutline[s])->activeSelf(), s == size_t(gift)) << "skin " << s << "'s pen";
 }
 
 // The step waits for the finger to lift before the next outline, but its start marker shows at
@@ -545,7 +546,7 @@ TEST_F(PanelsScene, UndoWithNothingDoneOnlySaysSoAndMidOutlineRestartsTheOutline
   h->StepSeconds(0.4f);
   EXPECT_EQ(draw->Order, 0) << "the outline starts over";
   EXPECT_EQ(level->CurrentStep, 1);
-  engine::Object* pen = gm->PenDrawOutline.gameObject();
+  engine::Object* pen = VXO::ObjectOf(gm->PenDrawOutline);
   ASSERT_TRUE(pen);
   EXPECT_LT((pen->transform()->position() - start).xy().Length(), 0.05f) << "the pen is back at the start";
   Shot("undo_restart");
@@ -607,7 +608,7 @@ TEST_F(PanelsScene, ThePenSkinChooserDimsAtOnceAnswersLockedPensAndClosesOnItsBa
 // and from the second fill step into the first.
 TEST_F(PanelsScene, UndoTakesTheChosenColoursZeroPercentAway) {
   ASSERT_NO_FATAL_FAILURE(TraceOutlines());
-  engine::Object* label = ui->progressFillColorTxt.gameObject();
+  engine::Object* label = VXO::ObjectOf(ui->progressFillColorTxt);
   ASSERT_TRUE(label);
   auto chooseColour = [&] {
     h->StepSeconds(0.6f);

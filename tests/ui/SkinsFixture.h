@@ -62,7 +62,7 @@ class SkinsFixture : public button_test::ButtonFixture {
       auto* pen = outline->AddComponent<PenOutline>();
       pen->ID = k;
       game->SkinPenOutline.emplace_back();
-      game->SkinPenOutline.back().Set(pen);
+      game->SkinPenOutline.back() = pen;
 
       Object* fill = w.CreateObject("PenFillColor_" + std::to_string(k), pens->transform(), true);
       fill->SetActive(false);
@@ -78,7 +78,7 @@ class SkinsFixture : public button_test::ButtonFixture {
       auto* offer = w.CreateObject("PenReceive_" + std::to_string(k), offers->transform())->AddComponent<PenReceive>();
       offer->ID = k;
       game->PenSkinCanReceive.emplace_back();
-      game->PenSkinCanReceive.back().Set(offer);
+      game->PenSkinCanReceive.back() = offer;
     }
     game->PenDrawOutline = game->SkinPenOutline[0];
     game->PenFillColor = game->SkinPenFillColor[0];
@@ -91,11 +91,11 @@ class SkinsFixture : public button_test::ButtonFixture {
     h->StepSeconds(0.5f);
     game->LoadDataSkin();
   }
-  PenOutline* Outline(int k) const { return game->SkinPenOutline[size_t(k)].as<PenOutline>(); }
+  PenOutline* Outline(int k) const { return game->SkinPenOutline[size_t(k)].get(); }
   engine::Transform* Fill(int k) const { return game->SkinPenFillColor[size_t(k)].get(); }
   std::vector<int> Offered() const {
     std::vector<int> ids;
-    for (auto& r : game->PenSkinCanReceive) ids.push_back(r.as<PenReceive>()->ID);
+    for (auto& r : game->PenSkinCanReceive) ids.push_back(r->ID);
     return ids;
   }
   // Which buttons show a marker, in skin order.

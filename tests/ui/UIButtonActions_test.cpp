@@ -20,7 +20,7 @@ class UIButtonActions : public FinishLevelFixture {
     // Two skins in the scene, skin 1 still to give.
     for (int s = 0; s < 2; ++s) {
       gm->SkinPenOutline.emplace_back();
-      gm->SkinPenOutline.back().Set(w.CreateObject("PenOutline_" + std::to_string(s))->AddComponent<PenOutline>());
+      gm->SkinPenOutline.back() = w.CreateObject("PenOutline_" + std::to_string(s))->AddComponent<PenOutline>();
       gm->SkinPenFillColor.emplace_back(w.CreateObject("PenFill_" + std::to_string(s))->transform());
     }
     Object* display = w.CreateObject("PenReceive_1");
@@ -28,7 +28,7 @@ class UIButtonActions : public FinishLevelFixture {
     auto* receive = display->AddComponent<PenReceive>();
     receive->ID = 1;
     gm->PenSkinCanReceive.emplace_back();
-    gm->PenSkinCanReceive.back().Set(receive);
+    gm->PenSkinCanReceive.back() = receive;
 
     next = Button("Next");
     next->transform()->SetParent(ui->NavigationPanel->transform(), false);

@@ -1,5 +1,0 @@
-#include "game/ColliderStep.h"
-
-#include "engine/reflect/Registry.h"
-
-ENGINE_COMPONENT(ColliderStep);
