@@ -18,7 +18,7 @@ void AssetLoadHandle::OnCompleted(std::function<void(const AssetLoadHandle&)> f)
 
 AssetLoader::AssetLoader(World& w) : world_(w) {
   hook_ = w.AddHook(Phase::Input, [this] { Complete(); });
-  if (Host::HasThreads()) worker_ = std::thread([this] { Work(); });
+  if (Host::HasThreads()) worker_ = std::thread([this] { WorkerLoop(); });
 }
 
 AssetLoader::~AssetLoader() {
@@ -29,6 +29,9 @@ AssetLoader::~AssetLoader() {
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
   world_.RemoveHook(hook_);
+  // A job may be storing something (a picture being written): it still runs, its done does not.
+  for (Item& item : queue_)
+    if (item.work) item.work();
 }
 
 AssetLoadHandle AssetLoader::LoadTemplate(const std::string& path) {
@@ -40,10 +43,24 @@ AssetLoadHandle AssetLoader::LoadTemplate(const std::string& path) {
     op->result = std::static_pointer_cast<Template>(cached);
     cached_.push_back(op);
   } else {
-    queue_.push_back(op);
+    queue_.push_back({op, nullptr, nullptr});
     wake_.notify_one();
   }
   return AssetLoadHandle(op);
+}
+
+void AssetLoader::Run(Work work, Done done) {
+  if (!work) return;
+  std::lock_guard lock(mutex_);
+  ++inFlight_;
+  queue_.push_back({nullptr, std::move(work), std::move(done)});
+  wake_.notify_one();
+}
+
+AssetLoader::Finished AssetLoader::Perform(Item item) {
+  // The operation's fields belong to the main thread; only the path is read here.
+  std::shared_ptr<void> result = item.op ? std::shared_ptr<void>(Template::Read(item.op->path)) : item.work();
+  return {std::move(item), std::move(result)};
 }
 
 size_t AssetLoader::pending() const {
@@ -56,36 +73,37 @@ size_t AssetLoader::reading() const {
   return inFlight_ - finished_.size() - cached_.size();
 }
 
-void AssetLoader::Work() {
+void AssetLoader::WorkerLoop() {
   for (;;) {
-    std::shared_ptr<AssetLoadOperation> op;
+    Item item;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
-      op = queue_.front();
+      item = std::move(queue_.front());
       queue_.pop_front();
     }
-    // The operation's fields belong to the main thread; only the path is read here.
-    auto t = Template::Read(op->path);
+    Finished f = Perform(std::move(item));
     std::lock_guard lock(mutex_);
-    finished_.emplace_back(op, std::move(t));
+    finished_.push_back(std::move(f));
     read_.notify_all();
   }
 }
 
 void AssetLoader::ReadQueued() {
+  bool jobDone = false;
   for (;;) {
-    std::shared_ptr<AssetLoadOperation> op;
+    Item item;
     {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) return;
-      op = queue_.front();
+      if (queue_.empty() || (jobDone && !queue_.front().op)) return;
+      item = std::move(queue_.front());
       queue_.pop_front();
     }
-    auto t = Template::Read(op->path);
+    jobDone = jobDone || !item.op;
+    Finished f = Perform(std::move(item));
     std::lock_guard lock(mutex_);
-    finished_.emplace_back(op, std::move(t));
+    finished_.push_back(std::move(f));
   }
 }
 
@@ -98,15 +116,21 @@ void AssetLoader::WaitForReads() const {
 
 void AssetLoader::Complete() {
   if (!worker_.joinable()) ReadQueued();
-  std::vector<std::pair<std::shared_ptr<AssetLoadOperation>, std::shared_ptr<Template>>> done;
+  std::vector<Finished> done;
   {
     std::lock_guard lock(mutex_);
     done.swap(finished_);
-    for (auto& op : cached_) done.emplace_back(op, op->result);
+    for (auto& op : cached_) done.push_back({{op, nullptr, nullptr}, op->result});
     cached_.clear();
     inFlight_ -= done.size();
   }
-  for (auto& [op, t] : done) {
+  for (auto& [item, result] : done) {
+    if (!item.op) {
+      if (item.done) item.done(std::move(result));
+      continue;
+    }
+    const std::shared_ptr<AssetLoadOperation>& op = item.op;
+    auto t = std::static_pointer_cast<Template>(result);
     if (t) {
       // Two loads of one path may finish together; keep the cached copy so both share it.
       if (auto cached = Resources::Find(op->path, typeid(Template))) t = std::static_pointer_cast<Template>(cached);

@@ -1,7 +1,8 @@
 #pragma once
-// Asynchronous template loads: files are read, parsed and their pictures decoded on a worker
-// thread (where there are no threads, on the main thread at the start of the next frame); completion (status, result, callbacks) is delivered on the main thread at the start of a
-// frame (the input phase). A handle is a shared view of one load.
+// Asynchronous template loads and background jobs: files are read, parsed and their pictures
+// decoded on a worker thread (where there are no threads, on the main thread at the start of the
+// next frame); completion (status, result, callbacks) is delivered on the main thread at the start
+// of a frame (the input phase). A handle is a shared view of one load.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -48,13 +49,20 @@ struct AssetLoadOperation {
 class AssetLoader : public System {
  public:
   explicit AssetLoader(World& w);
-  ~AssetLoader() override;  // waits for the file being read, drops the rest
+  ~AssetLoader() override;  // waits for the file being read, drops the other loads, runs the queued jobs
 
   // Starts loading the template at a resource path; an already cached template completes on the
   // next frame without reading again.
   AssetLoadHandle LoadTemplate(const std::string& path);
+  // Runs work on the worker and then done with its result on the main thread, like a template
+  // load, in the order asked. work must touch no world; when the loader goes first, work still
+  // runs (on the thread destroying it) and done does not. Without threads
+  // one job runs per frame, so a batch of decodes spreads over frames instead of stalling one.
+  using Work = std::function<std::shared_ptr<void>()>;
+  using Done = std::function<void(std::shared_ptr<void>)>;
+  void Run(Work work, Done done);
   size_t pending() const;
-  // Loads the worker is still reading; the others wait only for the next frame to complete them.
+  // Loads and jobs the worker is still on; the others wait only for the next frame to complete them.
   size_t reading() const;
   // Blocks until the worker has read everything asked for, so each load completes on the frame
   // after it was asked for: headless runs and tests then go the same way however fast the
@@ -62,7 +70,18 @@ class AssetLoader : public System {
   void WaitForReads() const;
 
  private:
-  void Work();
+  // A template load or a job, as queued and as finished.
+  struct Item {
+    std::shared_ptr<AssetLoadOperation> op;
+    Work work;
+    Done done;
+  };
+  struct Finished {
+    Item item;
+    std::shared_ptr<void> result;
+  };
+  static Finished Perform(Item item);
+  void WorkerLoop();
   void ReadQueued();  // the worker's reads, on the calling thread
   void Complete();
 
@@ -71,8 +90,8 @@ class AssetLoader : public System {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   mutable std::condition_variable read_;  // a read has finished
-  std::deque<std::shared_ptr<AssetLoadOperation>> queue_;
-  std::vector<std::pair<std::shared_ptr<AssetLoadOperation>, std::shared_ptr<Template>>> finished_;
+  std::deque<Item> queue_;
+  std::vector<Finished> finished_;
   std::vector<std::shared_ptr<AssetLoadOperation>> cached_;  // completed next frame
   size_t inFlight_ = 0;
   bool stop_ = false;

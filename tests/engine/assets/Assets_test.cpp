@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "../audio/AudioTestSupport.h"
@@ -261,6 +263,67 @@ TEST_F(AssetsTest, LoadedReferenceKeepsItsTemplateAndPictures) {
   Resources::UnloadUnusedAssets();
   EXPECT_FALSE(Resources::IsLoaded("Levels/level_03"));
   EXPECT_FALSE(SpriteCache::Contains("Levels/card.png"));
+}
+
+// Background jobs finish in the order asked, on the main thread at the start of the frame after
+// the worker is done (here the frame after they were asked for, as the harness waits for reads),
+// and a template load queued between them keeps its place.
+TEST_F(AssetsTest, JobsRunOffTheMainThreadAndFinishInOrderOnIt) {
+  AssetLoader& loader = world_.GetSystem<AssetLoader>();
+  const std::thread::id main = std::this_thread::get_id();
+  std::vector<std::string> finished;
+  std::vector<std::thread::id> workedOn;
+  std::mutex m;
+  auto job = [&](int n) {
+    loader.Run(
+        [&, n] {
+          std::lock_guard lock(m);
+          workedOn.push_back(std::this_thread::get_id());
+          return std::make_shared<int>(n);
+        },
+        [&](std::shared_ptr<void> r) {
+          EXPECT_EQ(std::this_thread::get_id(), main);
+          finished.push_back("job " + std::to_string(*std::static_pointer_cast<int>(r)));
+        });
+  };
+  job(1);
+  AssetReference ref("Levels/level_03");
+  ref.LoadAssetAsync().OnCompleted([&](const AssetLoadHandle&) { finished.push_back("template"); });
+  job(2);
+  EXPECT_TRUE(finished.empty()) << "nothing finishes before a frame";
+  loader.WaitForReads();
+  EXPECT_EQ(loader.reading(), 0u);
+  world_.Step(1.0f / 60);
+  EXPECT_EQ(finished, (std::vector<std::string>{"job 1", "template", "job 2"}));
+  EXPECT_EQ(loader.pending(), 0u);
+  for (auto id : workedOn) EXPECT_NE(id, main);
+}
+
+// A job still queued when the loader goes (a picture being stored at quit) is run, not dropped;
+// its done is not, as nothing is left to receive it.
+TEST_F(AssetsTest, JobsQueuedWhenTheLoaderGoesStillRun) {
+  std::atomic<int> ran = 0;
+  int done = 0;
+  std::atomic<bool> release = false;
+  std::thread releaser;
+  {
+    World w;
+    AssetLoader& loader = w.GetSystem<AssetLoader>();
+    // The first job holds the worker so the others are still queued when the world goes.
+    loader.Run([&] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++ran;
+      return nullptr;
+    }, [&](std::shared_ptr<void>) { ++done; });
+    for (int i = 0; i < 3; ++i) loader.Run([&] { ++ran; return nullptr; }, [&](std::shared_ptr<void>) { ++done; });
+    releaser = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      release = true;
+    });
+  }
+  releaser.join();
+  EXPECT_EQ(ran, 4);
+  EXPECT_EQ(done, 0);
 }
 
 }  // namespace
