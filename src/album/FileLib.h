@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/render/Png.h"
 #include "engine/render/Sprite.h"
 
 class FileLib {
@@ -30,4 +32,15 @@ class FileLib {
   // what names the source in the log line.
   static std::shared_ptr<engine::Sprite> ConvertBytesToSprite(const std::vector<uint8_t>& bytes,
                                                               const std::string& what = "picture");
+
+  // What an album card shows of a picture: the part crop names (0..1 of the picture, origin at
+  // the bottom left) when the picture is a capture of the 9:16 screen, else the whole picture,
+  // scaled down to fit maxWidth x maxHeight pixels; pivot at the bottom-left corner. A crop that
+  // leaves nothing shows the whole picture. Null when the picture is empty.
+  static std::shared_ptr<engine::Sprite> Card(const engine::PixelImage& picture, engine::Rect crop, int maxWidth,
+                                              int maxHeight);
+  // The card of a stored picture file; null, logged as ConvertBytesToSprite does, when the file
+  // is missing or refused. Touches no world, so it may run on the loader's worker.
+  static std::shared_ptr<engine::Sprite> LoadCard(const std::string& shortPath, engine::Rect crop, int maxWidth,
+                                                  int maxHeight);
 };

@@ -33,6 +33,14 @@ void PageGalley::SpawnPicture(int32_t numberOfImage) {
   }
 }
 
+void PageGalley::OnEnable() {
+  if (SaveImageLevelManager* album = SaveImageLevelManager::instance.get()) album->OnPageShown(this);
+}
+
+void PageGalley::OnDisable() {
+  if (SaveImageLevelManager* album = SaveImageLevelManager::instance.get()) album->OnPageHidden(this);
+}
+
 int32_t PageGalley::SlotCount() const {
   int32_t n = 0;
   if (Content)

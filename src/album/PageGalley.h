@@ -1,6 +1,7 @@
 #pragma once
 // One page of the album: its index, the slot template it copies, the container its slots go into
-// and whether its pictures have been loaded. Its group opacity is what the page turns fade.
+// and whether its pictures have been loaded. Its group opacity is what the page turns fade. The
+// album holds a page's pictures only while it is on screen: the page says when it shows and goes.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -22,5 +23,7 @@ class PageGalley : public engine::Component {
   engine::CanvasGroup* Group() const { return GetComponent<engine::CanvasGroup>(); }
   int32_t SlotCount() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Fields(engine::FieldVisitor& v) override;
 };

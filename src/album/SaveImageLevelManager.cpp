@@ -11,7 +11,9 @@
 #include "common/tween/TweenManager.h"
 #include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/core/World.h"
 #include "engine/platform/Storage.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -147,6 +149,8 @@ void SaveImageLevelManager::ClearAlbum() {
     if (page) world().Destroy(page->gameObject());
   PageGalleys.clear();
   PictureInGalleys.clear();
+  stored_.clear();
+  for (unsigned& t : tickets_) ++t;  // cards still being read belong to the old slots
   CurrentIDPictureLoaded = 0;
   currentPageShow = 0;
   turn_ = {};
@@ -223,33 +227,70 @@ PageGalley* SaveImageLevelManager::Page(int32_t i) const {
   return i >= 0 && size_t(i) < PageGalleys.size() ? PageGalleys[size_t(i)].get() : nullptr;
 }
 
-namespace {
-// The part of a capture the crop names, clamped to the capture. A picture that is not a capture
-// of the 9:16 screen, or a crop that leaves nothing (a designer's slip), shows whole.
-std::shared_ptr<engine::Sprite> CropToPicture(const std::shared_ptr<engine::Sprite>& capture, engine::Rect crop) {
-  const float w = capture->rect.width, h = capture->rect.height;
-  if (h <= 0 || std::abs(w / h - 9.0f / 16.0f) > 0.01f) return capture;
-  const float x0 = std::clamp(crop.x, 0.0f, 1.0f) * w, y0 = std::clamp(crop.y, 0.0f, 1.0f) * h;
-  const float x1 = std::clamp(crop.x + crop.width, 0.0f, 1.0f) * w, y1 = std::clamp(crop.y + crop.height, 0.0f, 1.0f) * h;
-  if (x1 - x0 < 1 || y1 - y0 < 1) return capture;
-  return engine::Sprite::Create(capture->texture, engine::Rect{capture->rect.x + x0, capture->rect.y + y0, x1 - x0, y1 - y0},
-                                capture->pivot, capture->pixelsPerUnit);
-}
-}  // namespace
-
-void SaveImageLevelManager::ShowPicture(ButtonLevelImageGalley* slot, const std::shared_ptr<engine::Sprite>& capture) const {
-  if (slot->Picture) slot->Picture->sprite = engine::SpriteRef(CropToPicture(capture, PictureCrop));
+void SaveImageLevelManager::ShowCard(ButtonLevelImageGalley* slot, const std::shared_ptr<engine::Sprite>& card) const {
+  if (slot->Picture) slot->Picture->sprite = engine::SpriteRef(card);
   SetActive(slot->Noti.get(), false);
   slot->IsLoadedArt = true;
 }
 
+std::pair<int, int> SaveImageLevelManager::CardBound(const ButtonLevelImageGalley* slot) const {
+  engine::Vec2 size = slot->Picture && slot->Picture->rectTransform() ? slot->Picture->rectTransform()->size() : engine::Vec2{};
+  // The grid may not have sized the slot yet; its cell is the most the picture can fill.
+  if (Content) size = {std::max(size.x, Content->cellSize.x), std::max(size.y, Content->cellSize.y)};
+  const float pixels = float(engine::Screen::height()) / float(engine::Screen::kReferenceHeight);
+  return {std::max(1, int(std::ceil(std::abs(size.x) * pixels))), std::max(1, int(std::ceil(std::abs(size.y) * pixels)))};
+}
+
+bool SaveImageLevelManager::OnScreen(int32_t id) const {
+  PageGalley* page = Page(id / kPicturesPerPage);
+  return page && page->gameObject()->activeInHierarchy();
+}
+
+void SaveImageLevelManager::RequestCard(int32_t id) {
+  if (id < 0 || size_t(id) >= PictureInGalleys.size() || !OnScreen(id)) return;
+  ButtonLevelImageGalley* slot = PictureInGalleys[size_t(id)].get();
+  if (!slot) return;
+  if (tickets_.size() <= size_t(id)) tickets_.resize(size_t(id) + 1);
+  const unsigned ticket = ++tickets_[size_t(id)];
+  const auto [w, h] = CardBound(slot);
+  engine::Ref<SaveImageLevelManager> self(this);
+  engine::Ref<ButtonLevelImageGalley> target(slot);
+  world().GetSystem<engine::AssetLoader>().Run(
+      [file = PictureFile(id), crop = PictureCrop, w, h] { return std::shared_ptr<void>(FileLib::LoadCard(file, crop, w, h)); },
+      [self, target, id, ticket](std::shared_ptr<void> result) {
+        if (!self || !target || self->tickets_[size_t(id)] != ticket) return;
+        if (auto card = std::static_pointer_cast<engine::Sprite>(result)) self->ShowCard(target.get(), card);
+        else self->stored_[size_t(id)] = false;  // FileLib has said why; the slot keeps its label
+      });
+}
+
+void SaveImageLevelManager::ReleaseCard(int32_t id) {
+  if (id < 0 || size_t(id) >= PictureInGalleys.size()) return;
+  if (tickets_.size() <= size_t(id)) tickets_.resize(size_t(id) + 1);
+  ++tickets_[size_t(id)];
+  if (ButtonLevelImageGalley* slot = PictureInGalleys[size_t(id)].get())
+    if (slot->Picture) slot->Picture->sprite = {};
+}
+
+void SaveImageLevelManager::OnPageShown(PageGalley* page) {
+  if (!page || !page->Content) return;
+  for (engine::Transform* t : page->Content->children())
+    if (auto* slot = t->gameObject()->GetComponent<ButtonLevelImageGalley>())
+      if (size_t(slot->ID) < stored_.size() && stored_[size_t(slot->ID)] && !(slot->Picture && slot->Picture->sprite))
+        RequestCard(slot->ID);
+}
+
+void SaveImageLevelManager::OnPageHidden(PageGalley* page) {
+  if (!page || !page->Content) return;
+  for (engine::Transform* t : page->Content->children())
+    if (auto* slot = t->gameObject()->GetComponent<ButtonLevelImageGalley>()) ReleaseCard(slot->ID);
+}
+
 bool SaveImageLevelManager::LoadPictureInto(ButtonLevelImageGalley* slot, int32_t id) {
-  auto bytes = FileLib::LoadFileOnDiskAsync(PictureFile(id));
-  if (!bytes) return false;
-  b = std::move(*bytes);
-  auto sprite = FileLib::ConvertBytesToSprite(b, FileLib::ConvertShortPathToFullPath(PictureFile(id)));
-  if (!sprite || !slot) return false;
-  ShowPicture(slot, std::move(sprite));
+  if (!slot || id < 0 || !engine::Storage::Exists(PictureFile(id))) return false;
+  if (stored_.size() <= size_t(id)) stored_.resize(size_t(id) + 1);
+  stored_[size_t(id)] = true;
+  RequestCard(id);
   return true;
 }
 
@@ -350,27 +391,19 @@ engine::Routine SaveImageLevelManager::CapturePicture(int32_t id) {
   co_await engine::NextFrame{};
   auto* render = world().FindSystem<engine::RenderSystem>();
   engine::PixelImage shot = render ? render->Capture() : engine::PixelImage{};
-  std::shared_ptr<engine::Sprite> sprite;
   if (!render) {
     engine::Log::Infof("Album: nothing is drawn, so the picture of level {} is not captured", id);
   } else if (shot.empty()) {
     engine::Log::Warningf("Album: no frame to capture; the picture of level {} is not stored", id);
-  } else {
-    const std::vector<uint8_t> png = engine::Png::Encode(shot);
-    engine::Log::Infof("Album: picture of level {} is {} bytes", id, png.size());
-    if (FileLib::SaveFileOnDiskAsync(PictureFile(id), png)) {
-      const int w = shot.width, h = shot.height;
-      sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(w, h, std::move(shot.rgba)), engine::Vec2{0, 0});
-    }
   }
-
   auto& entries = Record().ImageDatas();
   if (id >= 0 && std::none_of(entries.begin(), entries.end(), [id](ImageData& e) { return e.Id() == id; })) {
     entries.emplace_back();
     entries.back().Id() = id;
   }
-  if (ButtonLevelImageGalley* slot = SlotFor(id)) {
-    if (sprite) ShowPicture(slot, std::move(sprite));
+  ButtonLevelImageGalley* slot = SlotFor(id);
+  if (!shot.empty()) StoreCapture(slot, id, std::move(shot));
+  if (slot) {
     slot->IsLoadedArt = true;
     // Only when every other picture of the page has been tried (the new slot is the album's last
     // and all before it were tried): otherwise the page's first visit must still load them.
@@ -380,6 +413,34 @@ engine::Routine SaveImageLevelManager::CapturePicture(int32_t id) {
     }
   }
   FinishCapture();
+}
+
+void SaveImageLevelManager::StoreCapture(ButtonLevelImageGalley* slot, int32_t id, engine::PixelImage shot) {
+  unsigned ticket = 0;
+  if (slot) {
+    if (tickets_.size() <= size_t(id)) tickets_.resize(size_t(id) + 1);
+    ticket = ++tickets_[size_t(id)];
+  }
+  const auto [w, h] = slot ? CardBound(slot) : std::pair<int, int>{1, 1};
+  auto picture = std::make_shared<engine::PixelImage>(std::move(shot));
+  engine::Ref<SaveImageLevelManager> self(this);
+  engine::Ref<ButtonLevelImageGalley> target(slot);
+  world().GetSystem<engine::AssetLoader>().Run(
+      [picture, id, file = PictureFile(id), crop = PictureCrop, w, h]() -> std::shared_ptr<void> {
+        const std::vector<uint8_t> png = engine::Png::Encode(*picture);
+        engine::Log::Infof("Album: picture of level {} is {} bytes", id, png.size());
+        if (!FileLib::SaveFileOnDiskAsync(file, png)) return nullptr;
+        return FileLib::Card(*picture, crop, w, h);
+      },
+      [self, target, id, ticket](std::shared_ptr<void> result) {
+        if (!self || !target) return;
+        if (!result) return;  // not stored (logged): the slot stays as it was
+        if (self->stored_.size() <= size_t(id)) self->stored_.resize(size_t(id) + 1);
+        self->stored_[size_t(id)] = true;
+        if (self->tickets_[size_t(id)] == ticket && self->OnScreen(id))
+          self->ShowCard(target.get(), std::static_pointer_cast<engine::Sprite>(result));
+        else SetActive(target->Noti.get(), false);
+      });
 }
 
 ButtonLevelImageGalley* SaveImageLevelManager::SlotFor(int32_t id) {

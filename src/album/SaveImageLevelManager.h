@@ -10,9 +10,15 @@
 // the slot, and a page, when needed, with the arrows brought in line), then opens the navigation
 // panel, plays the completion effect and stores the record.
 //
-// CurrentIDPictureLoaded is the next picture file to try; it only grows, so a picture is loaded
+// CurrentIDPictureLoaded is the next picture file to try; it only grows, so a picture is found
 // once. A missing or unreadable picture leaves its slot with its "Complete level N to show" label
 // and the slot can still replay its level; the file itself is never touched.
+//
+// Memory stays bounded however many pictures there are: a slot holds a card (its picture cut and
+// scaled down to the slot's size on screen, decoded on the asset loader's worker and shown from
+// the next frame) only while its page is on screen; a page hidden, turned away or closed with the
+// album lets its cards go, and they are read again when it shows. A capture is encoded and stored
+// on the worker too, so the frame that finishes a level does not wait for the PNG.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Png.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -90,13 +97,29 @@ class SaveImageLevelManager : public engine::Component {
   // an unfinished picture over a finished one.
   void OnDevelopmentKey(char key);
 
+  // A page came on screen or left it (PageGalley tells, from OnEnable and OnDisable).
+  void OnPageShown(PageGalley* page);
+  void OnPageHidden(PageGalley* page);
+
  private:
   engine::Routine LoadPictureAfterDelay();
   engine::Routine RoutineLoadGalley();
   engine::Routine CapturePicture(int32_t id);
-  // The picture of a level into a slot; false when the file is missing or unreadable.
+  // The picture of a level into a slot (from the next frame, while its page shows); false when
+  // the file is missing. A file that cannot be read leaves the slot labelled.
   bool LoadPictureInto(ButtonLevelImageGalley* slot, int32_t id);
-  void ShowPicture(ButtonLevelImageGalley* slot, const std::shared_ptr<engine::Sprite>& capture) const;
+  void ShowCard(ButtonLevelImageGalley* slot, const std::shared_ptr<engine::Sprite>& card) const;
+  // Reads the card of slot id on the worker when its page shows; a later request or release wins.
+  void RequestCard(int32_t id);
+  void ReleaseCard(int32_t id);
+  // Encodes and stores a capture on the worker, then shows its card when the slot's page shows.
+  void StoreCapture(ButtonLevelImageGalley* slot, int32_t id, engine::PixelImage shot);
+  bool OnScreen(int32_t id) const;
+  // The slot's picture area in screen pixels: the most a card needs.
+  std::pair<int, int> CardBound(const ButtonLevelImageGalley* slot) const;
+  // Per slot: a picture file stands behind it, and the number of its latest request or release.
+  std::vector<bool> stored_;
+  std::vector<unsigned> tickets_;
   // The slot of a level, adding slots (and pages of four) up to it.
   ButtonLevelImageGalley* SlotFor(int32_t id);
   PageGalley* AddPage();

@@ -27,12 +27,58 @@ TEST_F(AlbumBrowse, TheFirstVisitToAPageLoadsItsPicturesOnce) {
   EXPECT_FLOAT_EQ(album->PageGalleys[1]->Group()->alpha, 1);
   EXPECT_FALSE(album->PageGalleys[0]->gameObject()->activeSelf());
 
-  // Back and forth again: the page shows as it was, nothing is read again.
+  // Back and forth again: the page shows as it was; a slot found without a picture stays so.
   WritePicture(5, Picture(50));
   Turn(false);
   Turn(true);
+  EXPECT_TRUE(HasPicture(4));
   EXPECT_FALSE(HasPicture(5));
+  EXPECT_TRUE(HasPicture(6));
   EXPECT_EQ(album->CurrentIDPictureLoaded, 8);
+}
+
+// Memory does not grow with the album: only the page on screen holds its cards, each the size of
+// its slot, and a page turned away or closed lets its textures go (and shows them again later).
+TEST_F(AlbumBrowse, OnlyThePageOnScreenHoldsItsPicturesAtTheirSlotsSize) {
+  Played(12);
+  for (int id = 0; id < 12; ++id) WritePicture(id, id == 0 ? Picture(10, 1080, 1920) : Picture(uint8_t(20 * id)));
+  Start();
+  std::vector<std::weak_ptr<engine::Texture>> held(12);
+  auto note = [&] {
+    for (int id = 0; id < 12; ++id)
+      if (const engine::SpriteRef& s = Slot(id)->Picture->sprite) held[size_t(id)] = s->texture;
+  };
+  auto alive = [&] {
+    std::vector<int> ids;
+    for (int id = 0; id < 12; ++id)
+      if (!held[size_t(id)].expired()) ids.push_back(id);
+    return ids;
+  };
+  note();
+  EXPECT_EQ(alive(), (std::vector<int>{0, 1, 2, 3}));
+  const engine::Texture& big = *held[0].lock();
+  EXPECT_LE(big.width(), 300) << "a screen-sized picture is kept at the slot's size";
+  EXPECT_LE(big.height(), 500);
+  EXPECT_GE(big.height(), 480);
+
+  Turn(true);
+  note();
+  EXPECT_EQ(alive(), (std::vector<int>{4, 5, 6, 7})) << "the first page's textures went as it was turned away";
+  Turn(true);
+  note();
+  EXPECT_EQ(alive(), (std::vector<int>{8, 9, 10, 11}));
+  Turn(false);
+  note();
+  EXPECT_EQ(alive(), (std::vector<int>{4, 5, 6, 7})) << "a page shown again reads its pictures again";
+  for (int id = 4; id < 8; ++id) EXPECT_TRUE(HasPicture(id)) << id;
+
+  album->Album->gameObject()->SetActive(false);  // the album closes
+  h->Step(1);
+  EXPECT_TRUE(alive().empty());
+  album->Album->gameObject()->SetActive(true);
+  h->Step(1);
+  note();
+  EXPECT_EQ(alive(), (std::vector<int>{4, 5, 6, 7}));
 }
 
 TEST_F(AlbumBrowse, APictureFileBeyondTheAlbumEntriesStopsTheLoading) {

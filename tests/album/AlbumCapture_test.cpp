@@ -23,11 +23,12 @@ class AlbumCapture : public AlbumFixture {
     engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
     AlbumFixture::TearDown();
   }
-  // The seam the completion panels call, then the frame drawn and the capture finished.
+  // The seam the completion panels call, then the frame drawn, the capture taken and, a frame
+  // later, stored by the loader's worker.
   void Complete(int level) {
     ASSERT_TRUE(UIManagerSeams::Get().CamCapture);
     UIManagerSeams::Get().CamCapture(level);
-    h->Step(2);
+    h->Step(3);
   }
   static LocalData Stored() { return VXO::BinaryData::BinaryDataManager::LoadData<LocalData>("data.vxo"); }
 };
@@ -60,7 +61,7 @@ TEST_F(AlbumCapture, ANewLevelGetsASlotAndAFifthOneANewPage) {
     Complete(level);
   }
   EXPECT_EQ(SlotsPerPage(), (std::vector<int>{4, 2}));
-  for (int level = 3; level <= 5; ++level) EXPECT_TRUE(HasPicture(level)) << level;
+  EXPECT_TRUE(HasPicture(3));
   EXPECT_EQ(Record().ImageDatas().size(), 6u);
   EXPECT_EQ(Label(5), "Complete level 6 to show");
   EXPECT_FALSE(album->PageGalleys[1]->gameObject()->activeSelf());
@@ -76,8 +77,8 @@ TEST_F(AlbumCapture, ACaptureOnAnUnvisitedPageLeavesItsOtherPicturesToLoad) {
   Start();
   Record().IDLevelHadPlayed().push_back(5);
   Complete(5);
-  EXPECT_FALSE(HasPicture(4));
-  EXPECT_TRUE(HasPicture(5));
+  EXPECT_TRUE(Slot(4)->Noti->activeSelf());
+  EXPECT_FALSE(Slot(5)->Noti->activeSelf()) << "stored; shown when its page is";
   Turn(true);
   EXPECT_TRUE(HasPicture(4));
   EXPECT_TRUE(HasPicture(5));
@@ -90,9 +91,10 @@ TEST_F(AlbumCapture, AReplayOnAnUnvisitedPageKeepsThatPagesFirstVisit) {
   Start();
   ASSERT_EQ(album->CurrentIDPictureLoaded, 4);
   Complete(4);
-  EXPECT_TRUE(HasPicture(4));
+  EXPECT_FALSE(Slot(4)->Noti->activeSelf());
   EXPECT_FALSE(album->PageGalleys[1]->IsloadedPicture);
   Turn(true);
+  EXPECT_TRUE(HasPicture(4));
   EXPECT_TRUE(HasPicture(5));
   EXPECT_EQ(album->CurrentIDPictureLoaded, 8);
 }

@@ -80,6 +80,8 @@ class AlbumScene : public ::testing::Test {
     auto* slot = album->PictureInGalleys.at(size_t(id)).get();
     return slot->Picture->sprite && !slot->Noti->activeSelf();
   }
+  // A picture stands behind the slot, shown while its page is on screen.
+  bool Found(int id) const { return !album->PictureInGalleys.at(size_t(id))->Noti->activeSelf(); }
 
   game_test::GameFolders folders_{"e2e-album"};
   std::unique_ptr<engine::testing::Harness> h;
@@ -93,9 +95,9 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   ASSERT_EQ(album->PageGalleys.size(), 2u);
   EXPECT_EQ(album->PageGalleys[0]->SlotCount(), 4);
   EXPECT_EQ(album->PageGalleys[1]->SlotCount(), 2);
-  for (int id : {0, 1, 2}) EXPECT_TRUE(HasPicture(id)) << id;
-  EXPECT_FALSE(HasPicture(3));
-  EXPECT_FALSE(HasPicture(4)) << "a later page loads on its first visit";
+  // The album is closed, so no page holds a picture yet.
+  for (int id = 0; id < 6; ++id) EXPECT_FALSE(album->PictureInGalleys[size_t(id)]->Picture->sprite) << id;
+  EXPECT_EQ(album->CurrentIDPictureLoaded, 4) << "a later page loads on its first visit";
   EXPECT_TRUE(fs::exists(FileLib::ConvertShortPathToFullPath("sample3")));
 
   // Level 6 is finished: the completion step stores the screen as its picture and adds its slot.
@@ -106,7 +108,7 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   Record().IDLevelHadPlayed().push_back(6);
   ASSERT_TRUE(UIManagerSeams::Get().CamCapture);
   UIManagerSeams::Get().CamCapture(6);
-  h->Step(2);
+  h->Step(3);
   auto stored = FileLib::LoadFileOnDiskAsync("sample6");
   ASSERT_TRUE(stored);
   auto picture = FileLib::ConvertBytesToSprite(*stored);
@@ -114,14 +116,8 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   EXPECT_EQ(picture->texture->width(), 1080);
   EXPECT_EQ(picture->texture->height(), 1920);
   EXPECT_EQ(album->PageGalleys[1]->SlotCount(), 3);
-  EXPECT_TRUE(HasPicture(6));
-  // The card shows the picture's square of the capture, not the whole screen; the file keeps it.
-  const engine::Sprite* card = album->PictureInGalleys[6]->Picture->sprite.get();
-  EXPECT_NEAR(card->rect.width, 800, 2);
-  EXPECT_NEAR(card->rect.height, 800, 2);
-  EXPECT_NEAR(card->rect.y, 710, 2) << "the picture's square sits 150 units above the screen's middle";
-  const engine::Sprite* thumb = album->PictureInGalleys[0]->Picture->sprite.get();
-  EXPECT_EQ(thumb->rect.width, float(thumb->texture->width())) << "a picture that is no screen capture shows whole";
+  EXPECT_TRUE(Found(6));
+  EXPECT_FALSE(album->PictureInGalleys[6]->Picture->sprite) << "its page is not on screen, so it holds no picture";
   // A slot with no picture shows a picture's outline, no words.
   engine::Object* empty = album->PictureInGalleys[3]->Noti.get();
   EXPECT_TRUE(empty->activeSelf());
@@ -140,6 +136,13 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   h->Tap(At(open));
   h->StepSeconds(0.5f);
   ASSERT_TRUE(screen->IsShowing());
+  for (int id : {0, 1, 2}) EXPECT_TRUE(HasPicture(id)) << id;
+  EXPECT_FALSE(HasPicture(3)) << "a broken picture file leaves its slot as it was";
+  const engine::Sprite* thumb = album->PictureInGalleys[0]->Picture->sprite.get();
+  const auto whole = FileLib::ConvertBytesToSprite(*FileLib::LoadFileOnDiskAsync("sample0"));
+  ASSERT_TRUE(whole);
+  EXPECT_NEAR(thumb->rect.width / thumb->rect.height, whole->rect.width / whole->rect.height, 0.02f)
+      << "a picture that is no screen capture shows whole";
   Shot("album_page_1");
 
   h->PressWorld({4.6f, -6.6f, 0});  // the page-turn area right of the pictures
@@ -150,6 +153,14 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   EXPECT_TRUE(HasPicture(4));
   EXPECT_TRUE(HasPicture(5));
   EXPECT_TRUE(HasPicture(6));
+  // The card shows the picture's square of the capture, not the whole screen, at the size of its
+  // slot on screen; the file keeps the whole capture.
+  const engine::Sprite* card = album->PictureInGalleys[6]->Picture->sprite.get();
+  const engine::Vec2 slot = album->PictureInGalleys[6]->Picture->rectTransform()->size();
+  EXPECT_EQ(card->texture->width(), card->texture->height());
+  EXPECT_EQ(card->rect.width, float(card->texture->width()));
+  EXPECT_LE(card->rect.width, std::max(slot.x, album->Content->cellSize.x) + 1);
+  EXPECT_GE(card->rect.width, 0.9f * slot.x);
   Shot("album_page_2");
 
   h->Tap(At(album->PictureInGalleys[4].get()));

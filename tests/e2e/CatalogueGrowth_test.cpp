@@ -156,7 +156,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   album = SaveImageLevelManager::instance.get();
   ASSERT_NE(album, nullptr);
   ASSERT_EQ(album->PictureInGalleys.size(), size_t(n + 1)) << "the album has no slot for the new level";
-  EXPECT_TRUE(album->PictureInGalleys[size_t(n)]->Picture->sprite) << "the slot shows no picture";
+  EXPECT_FALSE(album->PictureInGalleys[size_t(n)]->Noti->activeSelf()) << "the slot has no picture";
   Quit();
   using VXO::BinaryData::JsonTool;
   EXPECT_EQ(JsonTool::SerializeObject(Stored()), JsonTool::SerializeObject(record));
