@@ -55,6 +55,22 @@ struct Plane {
   double at, dx, dy;
 };
 
+// Blends texel (tx, ty) into out[x]; tint and fade follow the corners' colours unless uniform.
+inline void Shade(uint32_t* out, int64_t x, double fy, const uint8_t* texels, int tw, int64_t tx, int64_t ty,
+                  bool uniform, const Plane pc[4], float tint[3], uint32_t& fade) {
+  const uint8_t* texel = texels + (size_t(ty) * size_t(tw) + size_t(tx)) * 4;
+  if (texel[3] == 0) return;  // a clear texel leaves the target as it was, whatever the tint
+  if (!uniform) {
+    double at[4];
+    for (int k = 0; k < 4; ++k) at[k] = std::clamp(pc[k].at + pc[k].dx * (double(x) + 0.5) + pc[k].dy * fy, 0.0, 255.0);
+    for (int k = 0; k < 3; ++k) tint[k] = float(at[k] / 255);
+    fade = uint32_t(at[3] + 0.5);
+  }
+  uint32_t s = pixel::Premultiply(texel, tint);
+  if (fade < 255) s = pixel::Scale(s, fade);
+  out[x] = (s >> 24) == 255 ? s : pixel::Over(out[x], s);
+}
+
 void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& texture, Corner c[3]) {
   const int64_t area = Cross(c[0], c[1], c[2].x, c[2].y);
   if (area == 0) return;
@@ -93,21 +109,24 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
     ClipToEdge(c[0], c[1], py, lo, hi);
     if (hi < lo) continue;
     const double fx = double(lo) + 0.5, fy = double(row) + 0.5;
-    double u = pu.at + pu.dx * fx + pu.dy * fy, v = pv.at + pv.dx * fx + pv.dy * fy;
+    const double u = pu.at + pu.dx * fx + pu.dy * fy, v = pv.at + pv.dx * fx + pv.dy * fy;
+    const double n = double(hi - lo);
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(row) * size_t(target->pitch));
-    for (int64_t x = lo; x <= hi; ++x, u += pu.dx, v += pv.dx) {
-      const int tx = int(std::clamp(std::floor(u), 0.0, double(tw - 1)));
-      const int ty = int(std::clamp(std::floor(v), 0.0, double(th - 1)));
-      if (!uniform) {
-        double at[4];
-        for (int k = 0; k < 4; ++k)
-          at[k] = std::clamp(pc[k].at + pc[k].dx * (double(x) + 0.5) + pc[k].dy * fy, 0.0, 255.0);
-        for (int k = 0; k < 3; ++k) tint[k] = float(at[k] / 255);
-        fade = uint32_t(at[3] + 0.5);
-      }
-      uint32_t s = pixel::Premultiply(texels + (size_t(ty) * size_t(tw) + size_t(tx)) * 4, tint);
-      if (fade < 255) s = pixel::Scale(s, fade);
-      out[x] = pixel::Over(out[x], s);
+    // Texel coordinates step in 32.32 fixed point: exact to far below a texel across any row, and
+    // a floor and a clamp in integers instead of doubles. Rows whose coordinates could leave that
+    // range (degenerate, nearly edge-on triangles) are clamped per pixel in doubles.
+    constexpr double kFix = 4294967296.0, kRange = 1u << 30;
+    if (std::fabs(u) < kRange && std::fabs(v) < kRange && std::fabs(u + pu.dx * n) < kRange &&
+        std::fabs(v + pv.dx * n) < kRange) {
+      int64_t uf = std::llround(u * kFix), vf = std::llround(v * kFix);
+      const int64_t du = std::llround(pu.dx * kFix), dv = std::llround(pv.dx * kFix);
+      for (int64_t x = lo; x <= hi; ++x, uf += du, vf += dv)
+        Shade(out, x, fy, texels, tw, std::clamp<int64_t>(uf >> 32, 0, tw - 1), std::clamp<int64_t>(vf >> 32, 0, th - 1),
+              uniform, pc, tint, fade);
+    } else {
+      for (int64_t x = lo; x <= hi; ++x)
+        Shade(out, x, fy, texels, tw, int64_t(std::clamp(std::floor(u + pu.dx * double(x - lo)), 0.0, double(tw - 1))),
+              int64_t(std::clamp(std::floor(v + pv.dx * double(x - lo)), 0.0, double(th - 1))), uniform, pc, tint, fade);
     }
   }
 }
