@@ -8,6 +8,9 @@
 //   frames       CPU time per frame while tracing and while filling, the automatic player at the
 //                pointer, without drawing and with software drawing at 1080 x 1920
 //   playthrough  peak resident memory over a play-through of every level (automatic player)
+//   drawn [N]    a seeded play-through of every level (or N) drawn in software: main-thread CPU of every
+//                frame (p50, p99, max), the worst frame of each level switch, resident memory after
+//                the 3rd and the 12th level, then with every album page turned to and back
 // Goals: ready under 0.5 s, a switch under 50 ms, a frame's update under 1 ms and with drawing
 // under 8 ms, peak memory under 200 MB. Printed only; nothing here fails.
 //
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +48,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "album/SaveImageLevelManager.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/LevelManager.h"
@@ -284,6 +289,85 @@ int Playthrough() {
   return 0;
 }
 
+// ---- drawn: frame times and memory of a drawn play-through ----
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Frames from the one in which the level on show changes that count as its switch: the new
+// level's set-up and first drawings land in them.
+constexpr int kSwitchFrames = 90;
+
+int Drawn(int levels) {
+  Game g(true);
+  if (!g.loaded) return std::printf("drawn: the game scene could not be loaded\n"), 1;
+  tracetint::AutoPlayer player(*g.world, tracetint::AutoPlayOptions{levels, 1});
+  std::vector<double> all, switchWorst;
+  std::vector<std::pair<double, std::string>> slowest;  // the ten slowest frames and what was going on
+  double worstSwitchFrame = 0;
+  long long switchStart = -1;
+  const LevelManager* shown = nullptr;
+  double rss3 = 0, peak3 = 0, rss12 = 0, peak12 = 0;
+  auto step = [&] {
+    if (engine::AssetLoader* loader = g.world->FindSystem<engine::AssetLoader>()) loader->WaitForReads();
+    const double c0 = ThreadCpu();
+    g.world->Step(kFrame);
+    const double c = (ThreadCpu() - c0) * 1000;
+    all.push_back(c);
+    ++g.frames;
+    return c;
+  };
+  const long long maxFrames = 60LL * 60 * 60;
+  while (player.playing() && g.frames < maxFrames) {
+    const std::string doing = player.doing();
+    const double c = step();
+    if (slowest.size() < 10 || c > slowest.back().first) {
+      slowest.emplace_back(c, fmt::format("frame {}: {}", g.frames - 1, doing));
+      std::sort(slowest.begin(), slowest.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      if (slowest.size() > 10) slowest.pop_back();
+    }
+    const LevelManager* now = g.level();
+    if (now != shown && shown != nullptr) {
+      if (switchStart >= 0) switchWorst.push_back(worstSwitchFrame);
+      switchStart = g.frames - 1;
+      worstSwitchFrame = 0;
+    }
+    shown = now;
+    if (switchStart >= 0 && g.frames - 1 - switchStart < kSwitchFrames) worstSwitchFrame = std::max(worstSwitchFrame, c);
+    if (player.levelsFinished() == 3 && rss3 == 0) rss3 = ResidentMb(), peak3 = PeakResidentMb();
+    if (player.levelsFinished() == 12 && rss12 == 0) rss12 = ResidentMb(), peak12 = PeakResidentMb();
+  }
+  if (switchStart >= 0) switchWorst.push_back(worstSwitchFrame);
+  const size_t playFrames = all.size();
+  std::printf("drawn: %s\n", player.Summary().c_str());
+  std::printf("drawn: main-thread CPU per frame over %zu frames: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", playFrames,
+              Percentile(all, 0.5), Percentile(all, 0.99), Percentile(all, 1.0));
+  std::printf("drawn: worst frame of each of %zu level switches (%d frames from the change): median %.2f ms, max %.2f ms\n",
+              switchWorst.size(), kSwitchFrames, Percentile(switchWorst, 0.5), Percentile(switchWorst, 1.0));
+  std::printf("drawn: resident %.1f MB (peak %.1f) after level 3, %.1f MB (peak %.1f) after level 12: %+.1f MB\n", rss3,
+              peak3, rss12, peak12, peak12 - peak3);
+  for (auto& [ms, what] : slowest) std::printf("drawn: slow frame %.2f ms, %s\n", ms, what.c_str());
+  const double peakPlay = PeakResidentMb();
+  // The game ends on the album; every page is turned to and back, as a child leafing through it.
+  SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
+  const int pages = album ? int(album->PageGalleys.size()) : 0;
+  for (int i = 0; i < 60; ++i) step();
+  for (int turn = 0; album && turn < 2 * (pages - 1); ++turn) {
+    if (turn < pages - 1) album->NextPage();
+    else album->PreviousPage();
+    for (int i = 0; i < 60; ++i) step();
+  }
+  std::printf("drawn: album of %d pages browsed: frames after play p99 %.2f ms, max %.2f ms; resident %.1f MB\n", pages,
+              Percentile(std::vector<double>(all.begin() + long(playFrames), all.end()), 0.99),
+              Percentile(std::vector<double>(all.begin() + long(playFrames), all.end()), 1.0), ResidentMb());
+  std::printf("drawn: peak resident memory %.1f MB over the play-through, %.1f MB with the album browsed\n", peakPlay,
+              PeakResidentMb());
+  return 0;
+}
+
 int RunChild(const char* self, const char* part) {
   char* argv[] = {const_cast<char*>(self), const_cast<char*>(part), nullptr};
   pid_t pid = 0;
@@ -305,8 +389,10 @@ int main(int argc, char** argv) {
   if (part == "switches") return Switches();
   if (part == "frames") return Frames();
   if (part == "playthrough") return Playthrough();
-  if (!part.empty()) return std::fprintf(stderr, "usage: game_bench [ready|ready-without-drawing|switches|frames|playthrough]\n"), 2;
-  for (const char* p : {"ready", "ready-without-drawing", "switches", "frames", "playthrough"}) {
+  if (part == "drawn") return Drawn(argc > 2 ? std::atoi(argv[2]) : 0);  // a number of levels: fewer, to look closer
+  if (!part.empty())
+    return std::fprintf(stderr, "usage: game_bench [ready|ready-without-drawing|switches|frames|playthrough|drawn]\n"), 2;
+  for (const char* p : {"ready", "ready-without-drawing", "switches", "frames", "playthrough", "drawn"}) {
     std::fflush(stdout);
     RunChild(argv[0], p);
   }
