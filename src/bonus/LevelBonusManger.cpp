@@ -32,21 +32,8 @@ void PopFront(std::vector<T>& list) {
   if (!list.empty()) list.erase(list.begin());
 }
 
-LevelBonusManger* Running() {
-  GameManager* gm = Game();
-  return gm ? gm->_idCurrentLevelBonus.as<LevelBonusManger>() : nullptr;
-}
 
 }  // namespace
-
-bool BonusFirstFillHintShowing() {
-  LevelBonusManger* bonus = Running();
-  return bonus && bonus->IsFirstFillHintShowing();
-}
-
-void StopBonusHintFillColorInUse() {
-  if (LevelBonusManger* bonus = Running()) bonus->StopHintFillColor();
-}
 
 void LevelBonusManger::Start() {
   if (UIManager* ui = UIManager::Ins.get(); ui && ui->TapToStart) ui->TapToStart->SetActive(false);

@@ -19,9 +19,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "play/FirstFillHint.h"
 #include "play/LevelPrefs.h"
 
-class LevelBonusManger : public engine::Component {
+class LevelBonusManger : public engine::Component, public FirstFillHint {
  public:
   static constexpr float kFocusMoveSeconds = 0.5f;
   static constexpr float kPenGlideSeconds = 0.4f;
@@ -84,9 +85,9 @@ class LevelBonusManger : public engine::Component {
   void CheckDone(float i);
   void StartHintFillColor();
   // Hides the hint; it leaves the list unless it is the last one.
-  void StopHintFillColor();
+  void StopHintFillColor() override;
   // Whether the current region's hint is showing (the fill pen stops it on a press).
-  bool IsFirstFillHintShowing() const;
+  bool IsFirstFillHintShowing() const override;
 
   engine::Routine HintColorFill();
   engine::Routine FillImageStart();
@@ -100,7 +101,3 @@ class LevelBonusManger : public engine::Component {
   engine::Tween focusMove_, focusScale_, penGlide_;
 };
 
-// The running bonus picture's hint, for the fill pen (ControllerSeams); false or nothing when no
-// bonus picture runs.
-bool BonusFirstFillHintShowing();
-void StopBonusHintFillColorInUse();

@@ -23,7 +23,11 @@
 #include "engine/tween/Tween.h"
 #include "game/ControllerSeams.h"
 #include "game/DataLevel.h"
+#include "play/EraseProgress.h"
+#include "play/LevelManager.h"
+#include "play/PenOutline.h"
 #include "play/PenReceive.h"
+#include "play/PlayPanels.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonChooseColor.h"
 #include "ui/ButtonPenSkin.h"
@@ -40,6 +44,10 @@ template <class F, class... A> void Call(const F& seam, A... args) {
 }
 
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+
+void HideProgressLabel() {
+  if (PlayPanels* panels = PlayPanels::Current()) panels->SetProgressFillColorTxtActive(false);
+}
 
 // A record from a larger catalogue, or a damaged one, may list levels this build lacks; each would
 // be an album slot and a level that never loads.
@@ -67,7 +75,7 @@ void ClampCurrentLevel(LocalData& data, size_t levels) {
 }  // namespace
 
 void GameManager::Awake() {
-  Ins = this;
+  Register();
   // The application loop already caps the frame rate at 60; only the first finger is seen.
   engine::Input::SetMultiTouchEnabled(false);
 }
@@ -133,7 +141,7 @@ void GameManager::InitValue() {
   const ControllerSeams& seams = ControllerSeams::Get();
   if (data.CompleteAllLevel()) {
     Call(seams.SetAlbumLeftBtnActive, false);
-    Call(seams.SetProgressFillColorTxtActive, false);
+    HideProgressLabel();
     SelectSkinPens();
     HideLevelChrome();
     LoadDataSkin();
@@ -146,7 +154,7 @@ void GameManager::InitValue() {
   SelectSkinPens();
   LoadDataSkin();
   HideLevelChrome();
-  Call(seams.SetProgressFillColorTxtActive, false);
+  HideProgressLabel();
 }
 
 void GameManager::SelectSkinPens() {
@@ -275,7 +283,7 @@ void GameManager::Teardown() {
   SetActive(PenFillColor, false);
   DoneBtn.SetActive(false);
   const ControllerSeams& seams = ControllerSeams::Get();
-  Call(seams.SetProgressFillColorTxtActive, false);
+  HideProgressLabel();
   SetActive(StartDrawLine, false);
   SetActive(EndDrawLine, false);
   Call(seams.SetNavigationPanelActive, false);
@@ -394,24 +402,6 @@ void GameManager::Reload() {
 
 void GameManager::RollBack() {
   if (LevelManager* level = _idCurrentLevel.get()) level->RollBackAction();
-}
-
-void GameManager::ResetCard() {
-  if (ScratchCard* card = Card.get()) {
-    card->InputEnabled = false;
-    card->MainCamera.reset();
-    card->Surface.reset();
-    card->Eraser.reset();
-    card->Progress.reset();
-    card->ScratchSurface.reset();
-    card->RenderTexture.reset();
-  }
-  if (ScratchCardManager* scratch = Scratch.get()) {
-    scratch->gameObject()->SetActive(false);
-    scratch->ScratchSurfaceSprite = {};
-    scratch->ImageCard.reset();
-  }
-  if (Eraseprocess) Eraseprocess->ResetProgress();
 }
 
 void GameManager::VibrateDevice() {

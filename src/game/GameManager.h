@@ -1,8 +1,8 @@
 #pragma once
-// The game controller of the game scene, reached through Ins. It holds the scene objects every
-// level shares (the reveal surface, the pens of every skin, the outline markers, the palette, the
-// done buttons), the level instance now loaded, and the flags through which pens, buttons and
-// panels coordinate. It loads the current level once the scene has loaded, switches levels, opens
+// The game controller of the game scene, reached through Ins. It owns the state the mechanics share
+// (PlayState: the reveal surface, the pens in use, the outline markers, the level instance now
+// loaded, the flags through which pens, buttons and panels coordinate) and answers what they raise
+// (PlayEvents); it holds the pens of every skin, the palette and the done buttons. It loads the current level once the scene has loaded, switches levels, opens
 // album replays, runs the level jump tool, and forwards undo, vibration and the completion effect.
 //
 // A level spawn is asynchronous when the template is not in memory yet. Only the latest spawn
@@ -28,6 +28,8 @@
 #include "play/LevelManager.h"
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
+#include "play/PlayEvents.h"
+#include "play/PlayState.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
 
@@ -39,13 +41,16 @@ struct ColorHash {
   }
 };
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public PlayState, public PlayEvents {
  public:
   static inline engine::Ref<GameManager> Ins;
+  // Makes this the controller in the scene (Ins) and its state the one the mechanics read; Awake
+  // does it, and so may a scene that keeps its controller inactive.
+  void Register() {
+    Ins = this;
+    MakeCurrent(*this, *this);
+  }
 
-  engine::Ref<EraseProgress> Eraseprocess;
-  engine::Ref<ScratchCardManager> Scratch;
-  engine::Ref<ScratchCard> Card;
   engine::Ref<DeviceVibration> Virbra;
   engine::Ref<engine::Object> ChooseColorPanel;
   std::vector<ComponentRef<"ButtonChooseColor">> ButtonColors;
@@ -54,35 +59,19 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<PenOutline>> SkinPenOutline;
   std::vector<engine::Ref<engine::Transform>> SkinPenFillColor;
   std::vector<engine::Ref<PenReceive>> PenSkinCanReceive;
-  engine::Ref<PenOutline> PenDrawOutline;
-  engine::Ref<engine::Transform> PenFillColor;
-  engine::Ref<engine::Transform> StartDrawLine;
-  engine::Ref<engine::Transform> EndDrawLine;
-  float BrushDrawPenScale = 1;
-  float BrushPenFillColorScale = 1;
   ComponentRef<"DoneButton"> DoneBtn;
   ComponentRef<"DoneButtonGalleyBonus"> DoneBtnGalleyBonus;
   engine::Ref<engine::InputField> inputField;
   engine::Ref<engine::Transform> Parent_Level;
   engine::Ref<engine::Object> WarningPanel;
   ComponentRef<"UIButton"> RollBackBtn, SettingBtn, PenSkinBtn;
-  engine::Ref<LevelManager> _idCurrentLevel;
   ComponentRef<"LevelBonusManger"> _idCurrentLevelBonus;
-  engine::AssetReference EffectParticle;
-  engine::Ref<engine::Transform> LimitPosPressPenDrawOutLine, LimitPosPressPenDrawOutLine2;
   engine::Ref<engine::ParticleSystem> Firework1, Firework2;
   engine::Ref<engine::Transform> PointWidthLine1, PointWidthLine2;
   float WidthLineRender = 0;
-  bool _isDrawOutline = false;
-  bool CanFillColor = false;
   int32_t _level = 0;
-  bool CanVibrate = true;
-  bool HadPenfillColorPress = false;
   bool IsShowSetting = false;
-  bool IsPressUIButton = false;
-  bool IsGameStart = false;
   bool HadShowTutorialRollBack = false;
-  bool isTrackingPressPen = false;
   int32_t CountDownTimeShowAds = 0;
   bool canShowAdsInter = false;
   bool isLevelRetryFromGalley = false;
@@ -90,11 +79,8 @@ class GameManager : public engine::Component {
   bool isSuccessReward = false;
   std::vector<engine::AssetReference> EffectText;
   std::vector<engine::Color> ColorUnlockRewardAds;
-  bool IsAutoPenFillColor = false;
 
-  LevelManager* IDCurrentLevel() const { return _idCurrentLevel.get(); }
   engine::Component* IdCurrentLevelBonus() const { return _idCurrentLevelBonus.get(); }
-  bool IsDrawOutline() const { return _isDrawOutline; }
   int32_t& Level() { return _level; }
   bool& CanShowAdsInter() { return canShowAdsInter; }
   bool& IsLevelRetryFromGalley() { return isLevelRetryFromGalley; }
@@ -125,7 +111,6 @@ class GameManager : public engine::Component {
   void ChangeLevel();
   void Reload();
   void RollBack();
-  void ResetCard();
   void VibrateDevice();
   void PlayEffectComplete();
   // The praise word to float next, drawn from EffectText without repeats in each round of the
@@ -149,8 +134,22 @@ class GameManager : public engine::Component {
   // repeating each other, to the rest. A pool with too few distinct colours repeats them (and
   // says so once per level) rather than drawing forever.
   void SetButtonColor();
-  // The pen skins' operation; its behaviour arrives with the skin buttons.
+  // Marks each pen-skin button as locked, ready to take or chosen, from the record, and drops the
+  // skins already unlocked or waiting from those still to be offered.
   void LoadDataSkin();
+
+  // What the level and the pens raise, answered by the designed operations above.
+  void FillStepReady() override { ShowPanelChooseColor(); }
+  void StepUndone() override { HidePanelChooseColor(); }
+  void FillColoursNeeded() override { SetButtonColor(); }
+  void Buzz() override { VibrateDevice(); }
+  void SetDoneButtonShown(bool shown) override { DoneBtn.SetActive(shown); }
+  bool DoneButtonShown() const override {
+    const engine::Object* done = DoneBtn.gameObject();
+    return done && done->activeInHierarchy();
+  }
+  engine::AssetReference* NextPraiseWord() override { return NextEffectText(); }
+  engine::Component* RunningBonusPicture() const override { return IdCurrentLevelBonus(); }
 
   // The level jump tool's reading of the typed text: a decimal integer with optional blanks
   // around it and an optional sign, else 0 (also when it does not fit 32 bits).

@@ -19,8 +19,12 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "game/GameManager.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PenOutline.h"
+#include "play/PlayEvents.h"
+#include "play/PlayPanels.h"
+#include "play/PlayState.h"
+#include "play/ScratchCard.h"
+#include "play/ScratchCardManager.h"
 
 using VXO::SetActive;
 using VXO::WhileAlive;
@@ -34,7 +38,10 @@ using VXO::Animation::TweenManager;
 
 namespace {
 
-DrawOutLineSeams& Seams() { return DrawOutLineSeams::Get(); }
+engine::Vec3 MainCanvasScale() {
+  const PlayPanels* panels = PlayPanels::Current();
+  return panels ? panels->MainCanvasScale() : engine::Vec3::One();
+}
 
 engine::Image* ImageOf(const engine::Ref<engine::Transform>& t) {
   return t ? t->gameObject()->GetComponent<engine::Image>() : nullptr;
@@ -72,7 +79,7 @@ bool LevelZooming(LevelManager* lm) { return lm && lm->IsZoomAndMoveLevel(); }
 }  // namespace
 
 engine::Transform* DrawOutLine::Pen() const {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   engine::Object* pen = gm ? VXO::ObjectOf(gm->PenDrawOutline) : nullptr;
   return pen ? pen->transform() : nullptr;
 }
@@ -113,7 +120,7 @@ void DrawOutLine::Start() {
   canMove = false;
   if (LevelManager* lm = LevelManagers.get(); lm && !lm->LevelContent.OutLineShow.empty())
     if (engine::Object* guide = lm->LevelContent.OutLineShow.front().get()) guide->SetActive(true);
-  if (GameManager* gm = Game()) {
+  if (PlayState* gm = PlayState::Current()) {
     if (engine::Image* img = ImageOf(gm->StartDrawLine)) img->color.a = 1;
     SetActive(gm->EndDrawLine, false);
   }
@@ -122,7 +129,7 @@ void DrawOutLine::Start() {
 }
 
 void DrawOutLine::Update() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm || !gm->IsGameStart || LevelZooming(LevelManagers.get())) return;
   engine::Transform* pen = Pen();
   if (pen) {
@@ -132,7 +139,7 @@ void DrawOutLine::Update() {
   }
 
   if (engine::Input::GetMouseButtonDown(0) && gm->isTrackingPressPen) {
-    if (Seams().IsTapToStartShowing && Seams().IsTapToStartShowing() && Seams().OffTapToStart) Seams().OffTapToStart();
+    if (PlayPanels* panels = PlayPanels::Current(); panels && panels->IsTapToStartShowing()) panels->OffTapToStart();
     if (canMove) {
       bool inFirst = false, inSecond = false;
       if (InRestrictedArea(PointerWorld(), inFirst, inSecond)) return;
@@ -145,7 +152,7 @@ void DrawOutLine::Update() {
   const bool held = engine::Input::GetMouseButton(0);
   if (held && isDrawLineRender && pen) {
     if (engine::LineRenderer* line = outDrawLine.get()) {
-      const Vec3 canvas = Seams().MainCanvasScale ? Seams().MainCanvasScale() : Vec3::One();
+      const Vec3 canvas = MainCanvasScale();
       const float level = LevelManagers ? LevelManagers->transform()->localScale().x : 1.0f;
       const Vec3 p = pen->position();
       if (canvas.x != 0 && canvas.y != 0 && level != 0)
@@ -166,13 +173,13 @@ void DrawOutLine::Update() {
 // After the frame's tweens: a start marker shown before a zoom stays on its outline's start while
 // the picture moves.
 void DrawOutLine::LateUpdate() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   engine::Transform* marker = gm ? gm->StartDrawLine.get() : nullptr;
   if (marker && LevelZooming(LevelManagers.get()) && marker->gameObject()->activeSelf()) marker->SetPosition(PathPos(0));
 }
 
 bool DrawOutLine::InRestrictedArea(Vec3 world, bool& inFirst, bool& inSecond) const {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   inFirst = inSecond = false;
   if (!gm) return false;
   if (engine::Transform* l = gm->LimitPosPressPenDrawOutLine.get()) {
@@ -198,10 +205,10 @@ void DrawOutLine::OnPress() {
 }
 
 void DrawOutLine::StartOnPath() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (Order <= 0) {
     ShowEndPoint();
-    if (gm) gm->VibrateDevice();
+    if (gm) gm->Events().Buzz();
   }
   StartDrawingSound();
   pieceStart_ = world().time();
@@ -256,12 +263,12 @@ void DrawOutLine::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
 }
 
 void DrawOutLine::FinishPath() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   StopDrawingSound();
   StopMove();
   if (gm) {
     SetActive(gm->EndDrawLine, false);
-    gm->VibrateDevice();
+    gm->Events().Buzz();
   }
   LevelManager* lm = LevelManagers.get();
   if (!lm) {
@@ -294,12 +301,12 @@ void DrawOutLine::FinishPath() {
 }
 
 void DrawOutLine::OnRelease() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   engine::Transform* pen = Pen();
   if (engine::LineRenderer* line = outDrawLine.get()) {
     if (pen) {
       Tween::KillTweensOf(pen);
-      const Vec3 canvas = Seams().MainCanvasScale ? Seams().MainCanvasScale() : Vec3::One();
+      const Vec3 canvas = MainCanvasScale();
       const Vec3 level = LevelManagers ? LevelManagers->transform()->localScale() : Vec3::One();
       const Vec3 q0 = line->GetPosition(0);
       const engine::Vec2 q{q0.x * canvas.x * level.x, q0.y * canvas.y * level.y};
@@ -342,7 +349,8 @@ void DrawOutLine::EndOutlineStage() {
   if (lm) lm->_isTheFirstCompleteDrawAllOutLine = true;
   SetEnabled(false);
   canMove = false;
-  const bool tutorial = Seams().IsBlurRollbackTutorialShowing && Seams().IsBlurRollbackTutorialShowing();
+  const PlayPanels* panels = PlayPanels::Current();
+  const bool tutorial = panels && panels->IsBlurRollbackTutorialShowing();
   if (lm && !tutorial) {
     engine::Transform* root = lm->transform();
     const Vec3 rest = lm->DefaultPos;
@@ -351,7 +359,7 @@ void DrawOutLine::EndOutlineStage() {
         .SetEase(engine::Ease::OutQuad)
         .OnComplete(WhileAlive(lm->life(), [lm] {
           lm->ResetTurn();
-          if (GameManager* gm = Game()) gm->ShowPanelChooseColor();
+          if (PlayState* gm = PlayState::Current()) gm->Events().FillStepReady();
         }));
   }
   if (engine::Transform* pen = Pen()) {
@@ -364,7 +372,7 @@ void DrawOutLine::EndOutlineStage() {
 }
 
 void DrawOutLine::Praise(Vec3 penPos) {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   auto spawn = [this](engine::AssetReference& ref, bool underPen, Vec3 at) {
     if (!ref.RuntimeKeyIsValid()) return;
@@ -384,11 +392,11 @@ void DrawOutLine::Praise(Vec3 penPos) {
     });
   };
   spawn(gm->EffectParticle, false, penPos);
-  if (engine::AssetReference* word = gm->NextEffectText()) spawn(*word, true, penPos);
+  if (engine::AssetReference* word = gm->Events().NextPraiseWord()) spawn(*word, true, penPos);
 }
 
 void DrawOutLine::InitPos() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   LevelManager* lm = LevelManagers.get();
   defautRotate = transform()->rotation();
   if (lm && !lm->LevelContent.OutLineShow.empty()) {
@@ -415,7 +423,7 @@ void DrawOutLine::InitPos() {
 }
 
 void DrawOutLine::ShowStartPoint() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   engine::Transform* marker = gm ? gm->StartDrawLine.get() : nullptr;
   if (!marker) return;
   marker->SetPosition(PathPos(0));
@@ -427,7 +435,7 @@ void DrawOutLine::ShowStartPoint() {
 }
 
 void DrawOutLine::ShowEndPoint() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   if (engine::Transform* end = gm->EndDrawLine.get()) {
     end->gameObject()->SetActive(true);

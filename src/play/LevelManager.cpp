@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/events/Callback.h"
 #include "common/tween/TweenManager.h"
 #include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
@@ -15,12 +16,17 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/ControllerSeams.h"
-#include "game/GameManager.h"
+#include "play/EraseProgress.h"
+#include "play/PenOutline.h"
+#include "play/PlayEvents.h"
+#include "play/PlayPanels.h"
+#include "play/PlayState.h"
 #include "play/ColliderStep.h"
 #include "play/DrawOutLine.h"
 #include "play/PenControl.h"
 #include "play/PenFillAuto.h"
+#include "play/ScratchCard.h"
+#include "play/ScratchCardManager.h"
 
 using VXO::SetActive;
 using VXO::WhileAlive;
@@ -39,7 +45,7 @@ void MoveFrontToBack(std::vector<T>& content, std::vector<T>& history) {
   content.erase(content.begin());
 }
 
-engine::Transform* TracingPen(GameManager& gm) {
+engine::Transform* TracingPen(PlayState& gm) {
   engine::Object* o = VXO::ObjectOf(gm.PenDrawOutline);
   return o ? o->transform() : nullptr;
 }
@@ -64,14 +70,18 @@ void DestroyLineBelow(const std::vector<engine::Ref<engine::Object>>& guides) {
     engine::Destroy(line->gameObject());
 }
 
-void SetBrushScale(GameManager& gm, float s) {
+void HideProgressLabel() {
+  if (PlayPanels* panels = PlayPanels::Current()) panels->SetProgressFillColorTxtActive(false);
+}
+
+void SetBrushScale(PlayState& gm, float s) {
   if (gm.Card) gm.Card->BrushScale = {s, s};
 }
 
 }  // namespace
 
 void LevelManager::Start() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (gm) gm->IsAutoPenFillColor = false;
   isThefirstInit = false;
   DefaultPos = transform()->position();
@@ -98,12 +108,11 @@ void LevelManager::Start() {
 }
 
 LevelManager::Stage LevelManager::CurrentStage() const {
-  const GameManager* gm = Game();
+  const PlayState* gm = PlayState::Current();
   if (CompleteLevel) return Stage::Complete;
   if (isZoomAndMoveLevel) return Stage::Zooming;
   if (!gm || gm->_isDrawOutline) return Stage::Tracing;
-  const engine::Object* done = gm->DoneBtn.gameObject();
-  if (done && done->activeInHierarchy()) return Stage::Closing;
+  if (gm->Events().DoneButtonShown()) return Stage::Closing;
   return gm->CanFillColor ? Stage::Filling : Stage::ChoosingColour;
 }
 
@@ -128,13 +137,14 @@ void LevelManager::LateUpdate() {
 }
 
 void LevelManager::ShowCaptionAndHintPicture() {
-  const ControllerSeams& seams = ControllerSeams::Get();
-  if (engine::Text* caption = seams.NameLevel ? seams.NameLevel() : nullptr) {
+  PlayPanels* panels = PlayPanels::Current();
+  if (!panels) return;
+  if (engine::Text* caption = panels->LevelCaption()) {
     caption->text = "Level " + std::to_string(IDLevel + 1);
     caption->color.a = 1;
   }
-  if (engine::Image* frame = seams.ImageLevel ? seams.ImageLevel() : nullptr) frame->sprite = ImageLevel;
-  if (engine::Transform* picture = seams.Picture ? seams.Picture() : nullptr) {
+  if (engine::Image* frame = panels->LevelFrame()) frame->sprite = ImageLevel;
+  if (engine::Transform* picture = panels->LevelPicture()) {
     std::vector<engine::Image*> images = picture->gameObject()->GetComponentsInChildren<engine::Image>(true);
     if (!images.empty()) {
       images.back()->color.a = 1;
@@ -144,16 +154,14 @@ void LevelManager::ShowCaptionAndHintPicture() {
 
   DataStatusGame* data = DataStatusGame::Instance();
   const bool v2 = data && data->LocalData().IdAvatar() != 0;
-  const auto& source = v2 ? seams.HintsV2 : seams.Hints;
-  engine::Image* hint = seams.Hint ? seams.Hint() : nullptr;
-  if (hint && source) {
-    std::vector<engine::SpriteRef> pictures = source();
+  if (engine::Image* hint = panels->HintImage()) {
+    std::vector<engine::SpriteRef> pictures = panels->HintPictures(v2);
     if (!pictures.empty()) hint->sprite = pictures[size_t(engine::Random::Range(0, int(pictures.size())))];
   }
 }
 
 void LevelManager::Init() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (LevelContent.SpriteFillColor.empty() || LevelContent.ImageCard.empty()) {
     engine::Log::Errorf("LevelManager: level {} has no step content; nothing to play", IDLevel);
     return;
@@ -203,7 +211,7 @@ void LevelManager::OnFocusMoveDone() {
   if (DrawOutLine* pen = DrawOutline.get()) pen->ShowStartPoint();
   if (!isThefirstInit) {
     isThefirstInit = true;
-    if (GameManager* gm = Game()) {
+    if (PlayState* gm = PlayState::Current()) {
       if (gm->Scratch) gm->Scratch->InitValue();
       if (ScratchCard* card = gm->Card.get()) {
         card->Init();
@@ -228,14 +236,14 @@ engine::Routine LevelManager::FillImageStart() {
   // shows only once the mask has held over two frames.
   for (int i = 0; i < 2; ++i) {
     co_await engine::EndOfFrame{};
-    if (GameManager* gm = Game(); gm && gm->Card) gm->Card->FillInstantly();
+    if (PlayState* gm = PlayState::Current(); gm && gm->Card) gm->Card->FillInstantly();
   }
   co_await engine::EndOfFrame{};
   if (engine::Object* o = layer()) o->SetActive(true);
 }
 
 void LevelManager::ResetTurn() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   if (LevelContent.SpriteFillColor.empty() || LevelContent.ImageCard.empty()) {
     gm->ResetCard();
@@ -259,7 +267,7 @@ void LevelManager::ResetTurn() {
     BuildSurface();
     // After the build: building the materials resets the brush to the brush image's own scale.
     SetBrushScale(*gm, gm->BrushPenFillColorScale);
-    if (isCompleAction && !LevelContent.TrueColor.empty()) gm->SetButtonColor();
+    if (isCompleAction && !LevelContent.TrueColor.empty()) gm->Events().FillColoursNeeded();
     if (gm->Scratch) gm->Scratch->gameObject()->SetActive(true);
     if (gm->Card) gm->Card->gameObject()->SetActive(true);
     StartHintFillColor();
@@ -274,7 +282,7 @@ void LevelManager::ResetTurn() {
 // Builds the surface for the step the scratch manager now points at and hides the whole layer
 // under a full mask.
 void LevelManager::BuildSurface() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
   if (gm->Scratch) gm->Scratch->InitValue();
@@ -290,14 +298,14 @@ void LevelManager::BuildSurface() {
 
 engine::Routine LevelManager::RefillMaskAfterFirstFrame() {
   co_await engine::EndOfFrame{};
-  if (GameManager* gm = Game(); gm && gm->Card) gm->Card->FillInstantly();
+  if (PlayState* gm = PlayState::Current(); gm && gm->Card) gm->Card->FillInstantly();
 }
 
 void LevelManager::NextStep() {
   MoveFrontToBack(LevelContent.SpriteFillColor, SpriteFillColor);
   MoveFrontToBack(LevelContent.ImageCard, ImageCard);
   MoveFrontToBack(LevelContent.OutLineShow, OutLineShow);
-  if (GameManager* gm = Game()) {
+  if (PlayState* gm = PlayState::Current()) {
     SetActive(gm->StartDrawLine, false);
     SetActive(gm->EndDrawLine, false);
   }
@@ -327,12 +335,12 @@ void LevelManager::GoToNextStep() {
 }
 
 void LevelManager::CheckDone(float /*i*/) {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm || gm->_isDrawOutline || !gm->Eraseprocess) return;
   if (gm->Eraseprocess->currentProgress > kDoneShare) return;
   if (LevelContent.ImageCard.empty() || !gm->HadPenfillColorPress) return;
-  if (const auto& label = ControllerSeams::Get().SetProgressFillColorTxtActive) label(false);
-  gm->DoneBtn.SetActive(true);
+  HideProgressLabel();
+  gm->Events().SetDoneButtonShown(true);
 }
 
 void LevelManager::StartHintFillColor() { StartRoutine("HintColorFill", HintColorFill()); }
@@ -359,7 +367,7 @@ engine::Routine LevelManager::HintColorFill() {
 }
 
 void LevelManager::UnsubscribeCheckDone() {
-  if (GameManager* gm = Game(); gm && gm->Eraseprocess)
+  if (PlayState* gm = PlayState::Current(); gm && gm->Eraseprocess)
     gm->Eraseprocess->OnProgress.Remove(VXO::Callback<void(float)>::Bind(this, &LevelManager::CheckDone));
 }
 
@@ -383,19 +391,19 @@ void LevelManager::RollBackAction() {
 // What was drawn or rubbed in the step is discarded and the pen goes back to where it began.
 // isCompleAction is still false during ResetTurn, so the step's palette colours stay as chosen.
 void LevelManager::RestartStep(int32_t d) {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   if (gm->Card) gm->Card->InputEnabled = false;
   if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
   gm->ResetCard();
   if (d >= 1) {
-    if (const auto& label = ControllerSeams::Get().SetProgressFillColorTxtActive) label(false);
-    gm->DoneBtn.SetActive(false);
+    HideProgressLabel();
+    gm->Events().SetDoneButtonShown(false);
     gm->CanFillColor = false;
     if (engine::Transform* pen = gm->PenFillColor.get()) {
       engine::Ref<engine::Transform> penRef(pen);
       engine::Tween::LocalMoveY(pen, -1500, 0).OnComplete(WhileAlive(life(), [penRef] {
-        if (GameManager* g = Game()) g->ShowPanelChooseColor();
+        if (PlayState* g = PlayState::Current()) g->Events().FillStepReady();
         if (penRef) penRef->gameObject()->SetActive(false);
       }));
     }
@@ -431,13 +439,13 @@ void LevelManager::RestartStep(int32_t d) {
 }
 
 void LevelManager::StepBack(int32_t d) {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
-  gm->HidePanelChooseColor();
+  gm->Events().StepUndone();
   if (gm->Card) gm->Card->InputEnabled = false;
   // A colour chosen for the step being left showed its "0%"; the step re-entered has none yet.
   if (d >= 1)
-    if (const auto& label = ControllerSeams::Get().SetProgressFillColorTxtActive) label(false);
+    HideProgressLabel();
   SetMarkerBelowCardParent(LevelContent.ImageCard, false);
 
   MoveBackToFront(SpriteFillColor, LevelContent.SpriteFillColor);
@@ -458,7 +466,7 @@ void LevelManager::StepBack(int32_t d) {
 
 // d is 0 or less from an outline step, 1 from the first fill step into the last outline.
 void LevelManager::BackIntoOutlineStep(int32_t d) {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   DrawOutLine* draw = DrawOutline.get();
   SetActive(gm->StartDrawLine, false);
   CountOutLine += 1;
@@ -502,7 +510,7 @@ void LevelManager::BackIntoOutlineStep(int32_t d) {
   engine::Tween::KillTweensOf(pen->gameObject());
   const Vec3 to = d <= 0 && draw && !draw->path.empty() && draw->path.front() ? draw->path.front()->GetPos(0) : Vec3{};
   TweenManager::TweenMoveTime(pen, to, 0.2f, false).OnComplete(WhileAlive(life(), [this] {
-    GameManager* g = Game();
+    PlayState* g = PlayState::Current();
     DrawOutLine* line = DrawOutline.get();
     if (line) {
       line->SetTotalPoint();
@@ -519,7 +527,7 @@ void LevelManager::BackIntoOutlineStep(int32_t d) {
 }
 
 void LevelManager::BackIntoFillStep() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   SetMarkerBelowCardParent(LevelContent.ImageCard, true);
 
   // During a fill step that is not the last, its colour is the history's last entry; the last
@@ -567,12 +575,12 @@ void LevelManager::BackIntoFillStep() {
   PenControl::ResetOn(gm->PenFillColor.get());
   SetActive(gm->PenFillColor, false);
   VXO::SetActive(gm->PenDrawOutline, false);
-  gm->ShowPanelChooseColor();
+  gm->Events().FillStepReady();
 
   if (MoveBackToFront(PointFirstPressPen, LevelContent.PointFirstPressPen))
     if (engine::Transform* fill = gm->PenFillColor.get(); fill && LevelContent.PointFirstPressPen.front())
       fill->SetPosition(LevelContent.PointFirstPressPen.front()->position());
-  gm->DoneBtn.SetActive(false);
+  gm->Events().SetDoneButtonShown(false);
 }
 
 void LevelManager::Fields(engine::FieldVisitor& v) {

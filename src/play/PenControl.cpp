@@ -12,9 +12,12 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/ControllerSeams.h"
-#include "game/GameManager.h"
+#include "play/LevelManager.h"
+#include "play/PlayEvents.h"
+#include "play/PlayState.h"
+#include "play/FirstFillHint.h"
 #include "play/PenFillAuto.h"
+#include "play/ScratchCard.h"
 
 ENGINE_COMPONENT(PenControl);
 
@@ -66,7 +69,7 @@ void PenControl::SetVelocity(Vec2 v) {
 }
 
 void PenControl::ResetValue() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (gm && gm->IsAutoPenFillColor) return;
   Direction = {};
   startPos = transform()->position();
@@ -76,7 +79,7 @@ void PenControl::ResetValue() {
 }
 
 void PenControl::Update() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm || gm->IsAutoPenFillColor) return;
   if (gm->CanFillColor && !gm->IsPressUIButton) {
     Press();
@@ -88,16 +91,13 @@ void PenControl::Update() {
 }
 
 void PenControl::Press() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!engine::Input::GetMouseButtonDown(0) || !gm->isTrackingPressPen) {
     SetVelocity({});
     return;
   }
-  if (gm->IdCurrentLevelBonus()) {
-    const ControllerSeams& seams = ControllerSeams::Get();
-    if (seams.IsBonusFirstFillHintShowing && seams.IsBonusFirstFillHintShowing() && seams.StopBonusHintFillColor)
-      seams.StopBonusHintFillColor();
-  }
+  if (auto* picture = dynamic_cast<FirstFillHint*>(gm->Events().RunningBonusPicture()))
+    if (picture->IsFirstFillHintShowing()) picture->StopHintFillColor();
   if (isFirstTouch) {
     if (firstPressLanded_) engine::Tween::Delay(kRollBackRearmSeconds, firstPressLanded_, true, life());
     isFirstTouch = false;
@@ -118,7 +118,7 @@ void PenControl::Press() {
 }
 
 bool PenControl::Drag() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!engine::Input::GetMouseButton(0) || !mouseDown || !gm->isTrackingPressPen) {
     SetVelocity({});
     return true;
@@ -187,7 +187,7 @@ void PenControl::Release() {
   Direction = {};
   startPos = transform()->position();
   SetVelocity({});
-  if (GameManager* gm = Game(); gm && gm->Card) gm->Card->InputEnabled = false;
+  if (PlayState* gm = PlayState::Current(); gm && gm->Card) gm->Card->InputEnabled = false;
 }
 
 void PenControl::Relax() {
@@ -202,7 +202,7 @@ void PenControl::Relax() {
 void PenControl::OnDisable() {
   StopAllRoutines();
   StopColouringSound();
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   gm->HadPenfillColorPress = false;
   LevelManager* level = gm->IDCurrentLevel();

@@ -12,7 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "game/GameManager.h"
+#include "play/PlayEvents.h"
+#include "play/PlayState.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
 
@@ -25,14 +26,14 @@ using VXO::Animation::TweenManager;
 
 namespace {
 
-void SetCardInput(GameManager* gm, bool on) {
+void SetCardInput(PlayState* gm, bool on) {
   if (gm && gm->Card) gm->Card->InputEnabled = on;
 }
 
 }  // namespace
 
 engine::Transform* PenFillAuto::Pen() const {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   return gm ? gm->PenFillColor.get() : nullptr;
 }
 
@@ -77,11 +78,11 @@ void PenFillAuto::OnDisable() {
 }
 
 void PenFillAuto::Update() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm || !gm->IsAutoPenFillColor || !gm->IsGameStart || gm->IsPressUIButton) return;
   engine::Transform* pen = Pen();
   if (!pen || !pen->gameObject()->activeInHierarchy()) return;
-  if (engine::Object* done = gm->DoneBtn.gameObject(); done && done->activeInHierarchy()) return;
+  if (gm->Events().DoneButtonShown()) return;
 
   const Vec3 p = pen->position();
   const float z = std::clamp(p.z, 0.0f, 90.0f);
@@ -115,8 +116,8 @@ void PenFillAuto::OnPress() {
 }
 
 void PenFillAuto::StartOnPath() {
-  GameManager* gm = Game();
-  if (Order <= 0 && gm) gm->VibrateDevice();
+  PlayState* gm = PlayState::Current();
+  if (Order <= 0 && gm) gm->Events().Buzz();
   StopRoutine("PlaySoundEffect");  // one filling loop at a time
   StartRoutine("PlaySoundEffect", PlaySoundEffect());
   SetCardInput(gm, true);
@@ -155,7 +156,7 @@ void PenFillAuto::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
 }
 
 void PenFillAuto::FinishPath() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   StopRoutine("PlaySoundEffect");
   StopMove();
   if (AudioManager* audio = AudioManager::Ins()) audio->StopPlayVfxFill();
@@ -167,7 +168,7 @@ void PenFillAuto::FinishPath() {
     if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
   }
   Order = 0;
-  if (gm) gm->DoneBtn.SetActive(true);
+  if (gm) gm->Events().SetDoneButtonShown(true);
 }
 
 engine::Routine PenFillAuto::PlaySoundEffect() {

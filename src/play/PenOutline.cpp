@@ -6,12 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "game/GameManager.h"
+#include "play/PlayEvents.h"
+#include "play/PlayState.h"
 
 ENGINE_COMPONENT(PenOutline);
 
 void PenOutline::OnDisable() {
-  GameManager* gm = GameManager::Ins.get();
+  PlayState* gm = PlayState::Current();
   engine::Object* inUse = gm ? VXO::ObjectOf(gm->PenDrawOutline) : nullptr;
   if (!inUse) return;
   VXO::Animation::TweenManager::TweenRotate(inUse->transform(), {0, 0, engine::Random::Range(-110.0f, -35.0f)}, 0.2f,

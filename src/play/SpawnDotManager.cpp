@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/delay/DelayCallMaster.h"
+#include "common/events/Callback.h"
 #include "common/observer/EventDispatcher.h"
 #include "common/pool/PoolManager.h"
 #include "engine/core/Object.h"
@@ -12,7 +13,8 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Image.h"
-#include "game/GameManager.h"
+#include "play/PlayEvents.h"
+#include "play/PlayState.h"
 #include "play/LevelManager.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
@@ -35,12 +37,12 @@ std::optional<engine::Color> ImageColor(const engine::Object* o) {
 
 // The colour of the region being rubbed: the normal level's current layer, or else the layer the
 // bonus picture has given the reveal surface (its current region, in its true colour).
-std::optional<engine::Color> RegionColor(const GameManager& gm) {
+std::optional<engine::Color> RegionColor(const PlayState& gm) {
   if (const LevelManager* level = gm.IDCurrentLevel()) {
     const auto& cards = level->LevelContent.ImageCard;
     return cards.empty() ? std::nullopt : ImageColor(cards[0].get());
   }
-  if (gm.IdCurrentLevelBonus() && gm.Scratch) return ImageColor(gm.Scratch->ImageCard.get());
+  if (gm.Events().RunningBonusPicture() && gm.Scratch) return ImageColor(gm.Scratch->ImageCard.get());
   return std::nullopt;
 }
 }  // namespace
@@ -56,7 +58,7 @@ void SpawnDotManager::RecycleDots() {
 }
 
 void SpawnDotManager::Update() {
-  GameManager* gm = GameManager::Ins.get();
+  PlayState* gm = PlayState::Current();
   if (!gm || !dotPre || !engine::Input::GetMouseButton(0) || gm->IsDrawOutline()) return;
   ScratchCard* card = gm->Card.get();
   if (!card || !card->IsScratching() || !card->followTrans || !gm->Scratch || !gm->Scratch->ImageCard) return;

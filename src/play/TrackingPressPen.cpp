@@ -4,7 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Registry.h"
-#include "game/GameManager.h"
+#include "play/PlayEvents.h"
+#include "play/PlayState.h"
 
 ENGINE_COMPONENT(TrackingPressPen);
 
@@ -35,9 +36,9 @@ void TrackingPressPen::OnDestroy() {
 }
 
 void TrackingPressPen::OnDown(const engine::PointerEventData&) {
-  if (GameManager* gm = GameManager::Ins.get()) gm->isTrackingPressPen = true;
+  if (PlayState* gm = PlayState::Current()) gm->isTrackingPressPen = true;
 }
 
 void TrackingPressPen::OnUp(const engine::PointerEventData&) {
-  if (GameManager* gm = GameManager::Ins.get()) gm->isTrackingPressPen = false;
+  if (PlayState* gm = PlayState::Current()) gm->isTrackingPressPen = false;
 }

@@ -18,7 +18,6 @@
 #include "game/TrackingHooks.h"
 #include "loading/LoadingScreens.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
 #include "play/LevelManager.h"
 #include "tutorial/TutorialManager.h"
 
@@ -85,6 +84,7 @@ void FadeOutThenHide(engine::CanvasGroup* g) {
 
 void UIManager::Awake() {
   Ins = this;
+  Register(*this);
   ConnectSeams();
 }
 
@@ -103,7 +103,6 @@ void UIManager::ConnectSeams() {
   ControllerSeams& c = ControllerSeams::Get();
   c.SetTapToStartActive = with([](UIManager& ui, bool on) { SetActive(ui.TapToStart, on); });
   c.ShowTapToStart = with([](UIManager& ui) { ui.ShowTapToStart(); });
-  c.SetProgressFillColorTxtActive = with([](UIManager& ui, bool on) { VXO::SetActive(ui.progressFillColorTxt, on); });
   c.SetNavigationPanelActive = with([](UIManager& ui, bool on) { SetActive(ui.NavigationPanel, on); });
   c.ShowCommingSoonPanel = with([](UIManager& ui) { ui.ShowCommingSoonPanel(); });
   c.HideCompletePanel = with([](UIManager& ui) { ui.HideCompletePanel(); });
@@ -111,25 +110,13 @@ void UIManager::ConnectSeams() {
   c.ShowGalley = with([](UIManager& ui) { ui.ShowGalley(); });
   c.CloseGalley = with([](UIManager& ui) { ui.CloseGalley(); });
   c.CloseBlurRollBackTutorial = with([](UIManager& ui) { ui.CloseBlurRollBackTutorial(); });
-  c.NameLevel = [self]() -> engine::Text* { return self ? self->NameLevel.get() : nullptr; };
-  c.ImageLevel = [self]() -> engine::Image* { return self ? self->ImageLevel.get() : nullptr; };
-  c.Picture = [self]() -> engine::Transform* {
-    return self && self->Picture ? self->Picture->transform() : nullptr;
-  };
-  c.Hint = [self]() -> engine::Image* { return self ? self->Hint.get() : nullptr; };
-  c.Hints = [self] { return self ? self->Hints : std::vector<engine::SpriteRef>{}; };
-  c.HintsV2 = [self] { return self ? self->HintsV2 : std::vector<engine::SpriteRef>{}; };
-
-  DrawOutLineSeams& d = DrawOutLineSeams::Get();
-  d.IsTapToStartShowing = [self] { return self && self->TapToStart && self->TapToStart->activeSelf(); };
-  d.OffTapToStart = with([](UIManager& ui) { ui.OffTapToStart(); });
-  d.MainCanvasScale = [self] {
-    return self && self->MainCanvas ? self->MainCanvas->localScale() : Vec3::One();
-  };
-  d.IsBlurRollbackTutorialShowing = [self] {
-    return self && self->BlurRollbackTutorial && self->BlurRollbackTutorial->activeSelf();
-  };
 }
+
+engine::Vec3 UIManager::MainCanvasScale() const { return MainCanvas ? MainCanvas->localScale() : Vec3::One(); }
+
+void UIManager::SetProgressFillColorTxtActive(bool on) { VXO::SetActive(progressFillColorTxt, on); }
+
+engine::Transform* UIManager::LevelPicture() const { return Picture ? Picture->transform() : nullptr; }
 
 void UIManager::Start() {
   const int32_t art = DataStatusGame::Instance()->LocalData().IdArtUITest();

@@ -6,7 +6,8 @@
 // what their buttons do belongs to the buttons.
 //
 // When created it also answers the game controller's and the tracing pen's calls for panels
-// (ControllerSeams, DrawOutLineSeams); a destroyed presenter answers nothing.
+// (ControllerSeams) and, as PlayPanels, the level's and the tracing pen's questions; a destroyed
+// presenter answers nothing.
 //
 // Animations run in game time, except the navigation panel's pop-in, which runs in real time so
 // the end-of-level buttons come in while the game is paused.
@@ -22,13 +23,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "play/PlayPanels.h"
 #include "tutorial/Gesture.h"
 #include "ui/ButtonPenSkin.h"
 #include "ui/ProgressFillColor.h"
 #include "ui/UIButton.h"
 
-// Calls the panels make into other parts of the game: the album's capture step, which has not
-// landed yet (unset: nothing), and the tutorial hand (the real presenter unless replaced).
+// Calls the panels make into other parts of the game: the album's capture step (set by the album;
+// unset: nothing) and the tutorial hand (the real presenter unless replaced).
 struct UIManagerSeams {
   std::function<void(int32_t)> CamCapture;  // SaveImageLevelManager.instance.CamCapture(level id)
   std::function<void(engine::Transform*, VXO::Tutorial::Gesture, bool)> StartPointer = PointWithTutorialHand;
@@ -41,7 +43,7 @@ struct UIManagerSeams {
   static void Reset() { Get() = UIManagerSeams{}; }
 };
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public PlayPanels {
  public:
   static constexpr float kHiddenGalleyBonusDrop = 250;  // the gallery button's slide while the fan is open
   static constexpr float kPopInDelay = 0.3f, kPopInSeconds = 0.5f;
@@ -106,7 +108,20 @@ class UIManager : public engine::Component {
   void PutAwayCompletePanel(std::function<void()> then);
   static constexpr float kPutAwaySeconds = 0.2f;
   void ShowTapToStart();
-  void OffTapToStart();
+  void OffTapToStart() override;
+
+  // What the level and the tracing pen ask of the panels.
+  bool IsTapToStartShowing() const override { return TapToStart && TapToStart->activeSelf(); }
+  engine::Vec3 MainCanvasScale() const override;
+  bool IsBlurRollbackTutorialShowing() const override {
+    return BlurRollbackTutorial && BlurRollbackTutorial->activeSelf();
+  }
+  void SetProgressFillColorTxtActive(bool on) override;
+  engine::Text* LevelCaption() const override { return NameLevel.get(); }
+  engine::Image* LevelFrame() const override { return ImageLevel.get(); }
+  engine::Transform* LevelPicture() const override;
+  engine::Image* HintImage() const override { return Hint.get(); }
+  std::vector<engine::SpriteRef> HintPictures(bool v2) const override { return v2 ? HintsV2 : Hints; }
   void ShowBlurRollBackTutorial();
   void CloseBlurRollBackTutorial();
   // Open and close the scene's album screen, when it has one.

@@ -60,7 +60,7 @@ TEST_F(BonusPlay, PressStopsTheHintWhichLeavesTheListUnlessItIsTheLast) {
   LevelBonusManger* bonus = Bonus();
   ASSERT_EQ(bonus->FillTutorial.size(), 2u);
   engine::Ref<engine::Image> hint = bonus->FillTutorial[0];
-  ASSERT_TRUE(ControllerSeams::Get().IsBonusFirstFillHintShowing());
+  ASSERT_TRUE(bonus->IsFirstFillHintShowing());
   float peak = 0;
   for (int f = 0; f < 60; ++f, h->Step()) peak = std::max(peak, hint->color.a);
   EXPECT_GT(peak, 0.9f) << "the hint pulses";
@@ -72,13 +72,13 @@ TEST_F(BonusPlay, PressStopsTheHintWhichLeavesTheListUnlessItIsTheLast) {
   h->Step();
   EXPECT_FALSE(hint->gameObject()->activeSelf());
   EXPECT_EQ(bonus->FillTutorial.size(), 1u);
-  EXPECT_FALSE(ControllerSeams::Get().IsBonusFirstFillHintShowing());
+  EXPECT_FALSE(bonus->IsFirstFillHintShowing());
 
   ASSERT_NO_FATAL_FAILURE(FinishRegion());
   ASSERT_NO_FATAL_FAILURE(WaitReady());
   engine::Ref<engine::Image> last = bonus->FillTutorial[0];
   EXPECT_TRUE(last->gameObject()->activeSelf());
-  ControllerSeams::Get().StopBonusHintFillColor();  // what the pen's press calls
+  bonus->StopHintFillColor();  // what the pen's press calls
   EXPECT_FALSE(last->gameObject()->activeSelf());
   ASSERT_EQ(bonus->FillTutorial.size(), 1u) << "the last hint stays in the list";
   EXPECT_EQ(bonus->FillTutorial[0], last);

@@ -27,7 +27,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/EraseProgress.h"
 #include "play/LevelManager.h"
 #include "play/PenControl.h"
@@ -121,11 +121,11 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
   ASSERT_TRUE(card && meter && gm->Scratch);
 
   // A tap starts the game where the tap-to-start hint is shown; the pen only steps back after it.
-  const DrawOutLineSeams& seams = DrawOutLineSeams::Get();
-  if (seams.IsTapToStartShowing && seams.IsTapToStartShowing()) {
+  const PlayPanels* panels = PlayPanels::Current();
+  if (panels && panels->IsTapToStartShowing()) {
     h->Tap(h->worldToScreen(gm->StartDrawLine->position()));
     h->StepSeconds(0.4f);
-    EXPECT_FALSE(seams.IsTapToStartShowing()) << "the tap on the drawing area turns the hint off";
+    EXPECT_FALSE(panels->IsTapToStartShowing()) << "the tap on the drawing area turns the hint off";
   }
 
   // Every outline: press on its start marker and hold until the pen has finished it, then lift.

@@ -516,3 +516,36 @@ TEST_F(ControllerScene, RollBackWithoutALevelDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mechanics read the shared state of the controller registered last, and only while it lives;
+// what they raise reaches that controller.
+TEST(SharedPlayState, IsTheRegisteredControllersWhileItLives) {
+  engine::testing::Harness h;
+  auto* first = h.world().CreateObject("First")->AddComponent<GameManager>();
+  EXPECT_EQ(PlayState::Current(), static_cast<PlayState*>(first)) << "Awake registers it";
+  first->gameObject()->SetActive(false);  // it never starts: no record is read
+  auto* standby = h.world().CreateObject("Standby");
+  standby->SetActive(false);
+  auto* second = standby->AddComponent<GameManager>();
+  second->Register();
+  EXPECT_EQ(PlayState::Current(), static_cast<PlayState*>(second));
+  EXPECT_EQ(&PlayState::Current()->Events(), static_cast<PlayEvents*>(second));
+
+  auto* done = h.world().CreateObject("Done");
+  second->DoneBtn.Set(done->AddComponent<DoneButton>());
+  PlayState::Current()->Events().SetDoneButtonShown(false);
+  EXPECT_FALSE(done->activeSelf());
+  EXPECT_FALSE(PlayState::Current()->Events().DoneButtonShown());
+  PlayState::Current()->Events().SetDoneButtonShown(true);
+  EXPECT_TRUE(PlayState::Current()->Events().DoneButtonShown());
+
+  h.world().Destroy(done);
+  h.world().Destroy(standby);
+  h.Step();
+  EXPECT_EQ(PlayState::Current(), nullptr) << "a destroyed controller's state reads as none";
+  GameManager::Ins.reset();
+}
+
+}  // namespace

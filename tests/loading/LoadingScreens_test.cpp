@@ -33,7 +33,7 @@ class ScreenTest : public LoadingFixture {
     standby->SetActive(false);
     gm = standby->AddComponent<GameManager>();
     dm = standby->AddComponent<DataManager>();
-    GameManager::Ins = gm;
+    gm->Register();
     DataManager::Ins = dm;
   }
   engine::World& World() { return h->world(); }

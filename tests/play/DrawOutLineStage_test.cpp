@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FakePanels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventRelay.h"
@@ -87,7 +88,9 @@ TEST_F(TracingStage, ReleaseAfterTheLastOutlineReturnsThePictureAndSendsThePenAw
 }
 
 TEST_F(TracingStage, UndoTutorialKeepsThePictureWhereItIs) {
-  DrawOutLineSeams::Get().IsBlurRollbackTutorialShowing = [] { return true; };
+  auto* panels = h->world().CreateObject("Panels")->AddComponent<FakePanels>();
+  panels->Use();
+  panels->blurRollbackTutorial = true;
   MakeLevel({{0, 7, 70}});
   levelObj->transform()->SetPosition({1, 2, 0});
   PressAt({0, 4, 0});

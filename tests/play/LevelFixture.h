@@ -28,7 +28,7 @@
 #include "play/ColliderStep.h"
 #include "play/CustomPath.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/EraseProgress.h"
 #include "play/LevelManager.h"
 #include "play/PenOutline.h"
@@ -59,7 +59,6 @@ class LevelFixture : public ::testing::Test {
     engine::Log::Clear();
     engine::Screen::SetSize(1080, 1920);
     ControllerSeams::Reset();
-    DrawOutLineSeams::Reset();
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
@@ -97,7 +96,6 @@ class LevelFixture : public ::testing::Test {
 
   void TearDown() override {
     ControllerSeams::Reset();
-    DrawOutLineSeams::Reset();
     GameManager::Ins.reset();
     h.reset();
     DataStatusGame::Unload();

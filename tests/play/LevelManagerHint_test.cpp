@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/ui/Text.h"
+#include "FakePanels.h"
 #include "LevelFixture.h"
 
 namespace levelmanager_test {
@@ -17,9 +18,10 @@ class LevelDone : public LevelFixture, public ::testing::WithParamInterface<std:
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    ControllerSeams::Get().SetProgressFillColorTxtActive = [this](bool on) { labelCalls.push_back(on); };
+    panels = h->world().CreateObject("Panels")->AddComponent<FakePanels>();
+    panels->Use();
   }
-  std::vector<bool> labelCalls;
+  FakePanels* panels = nullptr;
 };
 
 TEST_F(LevelCaption, CaptionPictureAndHintPictureOfLevelZero) {
@@ -37,13 +39,14 @@ TEST_F(LevelCaption, CaptionPictureAndHintPictureOfLevelZero) {
   auto* hint = w.CreateObject("Hint", nullptr, true)->AddComponent<engine::Image>();
   const engine::SpriteRef a = Solid(2, engine::Color::White()), b = Solid(2, engine::Color::Black()),
                           v2 = Solid(2, engine::Color::Clear());
-  ControllerSeams& s = ControllerSeams::Get();
-  s.NameLevel = [&] { return caption; };
-  s.ImageLevel = [&] { return frame; };
-  s.Picture = [&] { return picture->transform(); };
-  s.Hint = [&] { return hint; };
-  s.Hints = [&] { return std::vector<engine::SpriteRef>{a, b}; };
-  s.HintsV2 = [&] { return std::vector<engine::SpriteRef>{v2}; };
+  auto* s = w.CreateObject("Panels")->AddComponent<FakePanels>();
+  s->Use();
+  s->caption = caption;
+  s->frame = frame;
+  s->picture = picture->transform();
+  s->hint = hint;
+  s->hints = {a, b};
+  s->hintsV2 = {v2};
   DataStatusGame::Instance()->LocalData().IdAvatar() = 0;
 
   BuildLevel(1, 1, true, /*id=*/0);
@@ -111,7 +114,7 @@ TEST_P(LevelDone, DoneButtonNeedsAQuarterLeftAndTheFillPenPressed) {
   meter->currentProgress = progress;
   meter->OnProgress.Invoke(progress);
   EXPECT_EQ(gm->DoneBtn.gameObject()->activeSelf(), shown);
-  EXPECT_EQ(labelCalls, shown ? std::vector<bool>{false} : std::vector<bool>{});
+  EXPECT_EQ(panels->labelCalls, shown ? std::vector<bool>{false} : std::vector<bool>{});
   if (shown) {
     // More of the region hidden again never takes the button away.
     meter->currentProgress = 0.9f;

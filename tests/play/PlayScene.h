@@ -22,7 +22,7 @@ inline GameManager* AddIdleController(engine::World& w) {
   auto* gmObj = w.CreateObject("GameManager");
   gmObj->SetActive(false);
   auto* gm = gmObj->AddComponent<GameManager>();
-  GameManager::Ins = gm;
+  gm->Register();
   gm->IsGameStart = true;
   gm->isTrackingPressPen = true;
   return gm;

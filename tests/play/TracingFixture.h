@@ -31,7 +31,7 @@
 #include "game/GameManager.h"
 #include "play/CustomPath.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/LevelManager.h"
 #include "play/PenOutline.h"
 #include "play/ScratchCard.h"
@@ -79,12 +79,9 @@ class TracingFixture : public ::testing::Test {
     audio->SourceSFX = sfx;
     audio->DrawLine = engine::AudioClipRef(std::make_shared<engine::AudioClip>("Sounds/draw_line.wav", 1.0f));
     audio->Draw_StepComplete = engine::AudioClipRef(std::make_shared<engine::AudioClip>("Sounds/draw_done.wav", 1.0f));
-
-    DrawOutLineSeams::Reset();
   }
 
   void TearDown() override {
-    DrawOutLineSeams::Reset();
     GameManager::Ins.reset();
     h.reset();
     DataStatusGame::Unload();

@@ -24,7 +24,7 @@ TEST(ProgressLabel, StartsAtZeroAndFollowsTheMeterOnlyWhileShown) {
   auto* gmObj = h.world().CreateObject("GameManager");
   gmObj->SetActive(false);
   GameManager* gm = gmObj->AddComponent<GameManager>();
-  GameManager::Ins = gm;
+  gm->Register();
   gm->Eraseprocess = h.world().CreateObject("Meter")->AddComponent<EraseProgress>();
   auto* o = h.world().CreateObject("Label", nullptr, true);
   o->SetActive(false);

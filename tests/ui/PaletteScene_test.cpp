@@ -16,7 +16,7 @@
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/SpawnDotManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonChooseColor.h"
@@ -61,8 +61,8 @@ class PaletteScene : public ::testing::Test {
     ASSERT_TRUE(draw);
     ASSERT_TRUE(h->StepUntil([&] { return gm->IsGameStart; }, 10)) << "the game never started";
     ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
-    const DrawOutLineSeams& seams = DrawOutLineSeams::Get();
-    if (seams.IsTapToStartShowing && seams.IsTapToStartShowing()) {
+    const PlayPanels* panels = PlayPanels::Current();
+    if (panels && panels->IsTapToStartShowing()) {
       h->Tap(OnScreen(gm->StartDrawLine.get()));
       h->StepSeconds(0.4f);
     }

@@ -29,7 +29,7 @@
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/LevelManager.h"
 #include "play/PenReceive.h"
 #include "tutorial/TutorialManager.h"
@@ -65,7 +65,6 @@ class PanelsScene : public ::testing::Test {
     GameManager::JumpLevelOnStart.clear();
     engine::Network::Force(std::nullopt);
     ControllerSeams::Reset();
-    DrawOutLineSeams::Reset();
     UIManagerSeams::Reset();
     engine::SpriteCache::Clear();
   }
@@ -91,8 +90,8 @@ class PanelsScene : public ::testing::Test {
       const int32_t step = level->CurrentStep;
       ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
       h->Step(3);
-      const DrawOutLineSeams& seams = DrawOutLineSeams::Get();
-      if (seams.IsTapToStartShowing && seams.IsTapToStartShowing()) {
+      const PlayPanels* panels = PlayPanels::Current();
+      if (panels && panels->IsTapToStartShowing()) {
         h->Tap(h->worldToScreen(gm->StartDrawLine->position()));
         h->StepSeconds(0.4f);
       }
@@ -193,9 +192,9 @@ TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {
 
   EXPECT_EQ(ui->NameLevel->text, "Level 1");
   EXPECT_EQ(ui->ImageLevel->sprite.sprite, level->ImageLevel.sprite);
-  ASSERT_TRUE(DrawOutLineSeams::Get().IsTapToStartShowing);
-  EXPECT_TRUE(DrawOutLineSeams::Get().IsTapToStartShowing()) << "level 0 asks for the first tap";
-  EXPECT_EQ(DrawOutLineSeams::Get().MainCanvasScale(), ui->MainCanvas->localScale());
+  ASSERT_EQ(PlayPanels::Current(), static_cast<PlayPanels*>(ui));
+  EXPECT_TRUE(PlayPanels::Current()->IsTapToStartShowing()) << "level 0 asks for the first tap";
+  EXPECT_EQ(PlayPanels::Current()->MainCanvasScale(), ui->MainCanvas->localScale());
 }
 
 // The fan opens only for a grown-up's two-second hold on the gear, with a ring filling round it;
@@ -533,7 +532,7 @@ TEST_F(PanelsScene, UndoWithNothingDoneOnlySaysSoAndMidOutlineRestartsTheOutline
   EXPECT_TRUE(h->LogContains("roll back"));
   EXPECT_EQ(level->CurrentStep, 1);
 
-  if (DrawOutLineSeams::Get().IsTapToStartShowing()) {
+  if (PlayPanels::Current()->IsTapToStartShowing()) {
     h->Tap(h->worldToScreen(gm->StartDrawLine->position()));
     h->StepSeconds(0.4f);
   }

@@ -171,7 +171,7 @@ TEST_F(UIManagerFixture, TapToStartPulsesUntilTheFirstPressTurnsItOff) {
   h->Step();
   Object* tap = ui->TapToStart.get();
   tap->SetActive(false);
-  DrawOutLineSeams& seams = DrawOutLineSeams::Get();
+  PlayPanels& seams = *PlayPanels::Current();
   EXPECT_FALSE(seams.IsTapToStartShowing());
 
   ControllerSeams::Get().ShowTapToStart();
@@ -220,7 +220,7 @@ TEST_F(UIManagerFixture, UndoTutorialDimsAndPulsesUndoThenClosingRestoresFilling
   EXPECT_EQ(gesture, VXO::Tutorial::Gesture::Click);
   EXPECT_TRUE(right);
   EXPECT_FALSE(game->CanFillColor);
-  EXPECT_TRUE(DrawOutLineSeams::Get().IsBlurRollbackTutorialShowing());
+  EXPECT_TRUE(PlayPanels::Current()->IsBlurRollbackTutorialShowing());
   EXPECT_EQ(overlay->color, (engine::Color{0, 0, 0, 0}));
   h->StepSeconds(0.5f);
   EXPECT_NEAR(overlay->color.a, 0.7f, kTol);
@@ -245,11 +245,12 @@ TEST_F(UIManagerFixture, TheGamesCallsReachThePresenterOnlyWhileItLives) {
   ui->MainCanvas = main->rectTransform();
   h->Step();
   EXPECT_EQ(UIManager::Ins.get(), ui);
-  EXPECT_EQ(DrawOutLineSeams::Get().MainCanvasScale(), (Vec3{0.5f, 0.25f, 1}));
+  ASSERT_EQ(PlayPanels::Current(), static_cast<PlayPanels*>(ui));
+  EXPECT_EQ(PlayPanels::Current()->MainCanvasScale(), (Vec3{0.5f, 0.25f, 1}));
   ControllerSeams::Get().SetNavigationPanelActive(true);
   EXPECT_TRUE(ui->NavigationPanel->activeSelf());
-  EXPECT_EQ(ControllerSeams::Get().NameLevel(), ui->NameLevel.get());
-  EXPECT_EQ(ControllerSeams::Get().Picture(), ui->Picture->transform());
+  EXPECT_EQ(PlayPanels::Current()->LevelCaption(), ui->NameLevel.get());
+  EXPECT_EQ(PlayPanels::Current()->LevelPicture(), ui->Picture->transform());
 
   Object* tap = ui->TapToStart.get();
   tap->SetActive(false);
@@ -259,9 +260,7 @@ TEST_F(UIManagerFixture, TheGamesCallsReachThePresenterOnlyWhileItLives) {
   ControllerSeams::Get().ShowTapToStart();
   ControllerSeams::Get().HideCompletePanel();
   EXPECT_FALSE(tap->activeSelf());
-  EXPECT_EQ(DrawOutLineSeams::Get().MainCanvasScale(), Vec3::One());
-  EXPECT_FALSE(DrawOutLineSeams::Get().IsTapToStartShowing());
-  EXPECT_EQ(ControllerSeams::Get().NameLevel(), nullptr);
+  EXPECT_EQ(PlayPanels::Current(), nullptr) << "the level and the pens find no panels";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "play/DrawOutLine.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/LevelManager.h"
 #include "ui/UIManager.h"
 
@@ -120,7 +120,6 @@ class UIManagerFixture : public button_test::ButtonFixture {
 
   void TearDown() override {
     UIManagerSeams::Reset();
-    DrawOutLineSeams::Reset();
     ButtonFixture::TearDown();
   }
 

@@ -23,7 +23,7 @@
 #include "engine/ui/PointerEventRelay.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
-#include "play/DrawOutLineSeams.h"
+#include "play/PlayPanels.h"
 #include "play/LevelManager.h"
 #include "ui/UIManager.h"
 
@@ -47,7 +47,6 @@ class CompletePanelScreenshot : public ::testing::Test {
     h.reset();
     UIManagerSeams::Reset();
     ControllerSeams::Reset();
-    DrawOutLineSeams::Reset();
     DataStatusGame::Unload();
     engine::Resources::Clear();
     engine::SpriteCache::Clear();  // the decoded art must go before the renderer's statics do
