@@ -1,3 +1,16 @@
+// Sections, in order:
+//   Helpers and set-up   tuning constants, visibility and lookup helpers, construction, Summary,
+//                        the seeded random draws
+//   Frame                OnFrameEnd (one step per frame), WatchProgress (the stuck clock), Think
+//                        (what to do next), NoteLevel
+//   Tracing              Trace: press, follow the outline, sometimes let go early
+//   Filling              Fill, BeginFillStep, RubToDone, the bonus picture's regions, choosing a
+//                        colour, HiddenShare and PickFillTarget (where the mask still hides), Rub
+//   End of a level       EndOfLevel: done, "Next", offered pen skins
+//   Undo and detours     MaybeUndo, the album and bonus detours and their return
+//   Pointer              world and screen points, press, move, release, taps and the press points
+//                        the game would refuse
+
 #include "app/AutoPlayer.h"
 
 #include <fmt/format.h>
@@ -37,6 +50,8 @@
 namespace tracetint {
 namespace {
 
+// ---- Helpers and set-up ---------------------------------------------------------------------
+
 using engine::Vec2;
 using engine::Vec3;
 
@@ -44,9 +59,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHandSpeed = 14;       // world units per second a child's finger moves while rubbing
 constexpr int kMaskSamples = 40;       // the mask is looked at on a grid this many cells wide
 constexpr float kTargetReached = 0.35f;
-constexpr float kMinStroke = 0.8f;
+constexpr float kMinStroke = 0.8f;     // world units: targets nearer than this make no stroke
 constexpr float kPenRadius = 0.2f;     // world units: about the fill pen's body
-constexpr float kMaxLead = 0.6f;       // world units the finger runs ahead of the fill pen     // world units: targets nearer than this make no stroke
+constexpr float kMaxLead = 0.6f;       // world units the finger runs ahead of the fill pen
 
 bool Visible(const engine::Object* o) { return o && !o->destroyed() && o->activeInHierarchy(); }
 
