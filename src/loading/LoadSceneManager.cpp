@@ -3,6 +3,7 @@
 #include "common/util/DDOL.h"
 #include "common/util/LoadSource.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -24,10 +25,7 @@ LoadSceneManager* LoadSceneManager::Instance() {
 void LoadSceneManager::Setup() {
   if (_instance) return;
   engine::World* w = engine::World::Current();
-  if (!w) {
-    engine::Log::Error("LoadSceneManager: no world is running");
-    return;
-  }
+  if (!ENGINE_CHECK(w, "LoadSceneManager: no world is running; start the scene's world first")) return;
   Common::DDOL* relay = Common::DDOL::Instance();
   engine::Transform* parent = relay ? relay->transform() : nullptr;
   LoadSceneManager* made = nullptr;

@@ -1,9 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -36,7 +36,7 @@ World::~World() {
 World* World::Current() { return gCurrent; }
 
 World& World::Get() {
-  assert(gCurrent && "no engine::World exists");
+  ENGINE_ASSERT(gCurrent, "World::Get: no engine::World exists; make one before using its systems");
   return *gCurrent;
 }
 
@@ -184,7 +184,7 @@ void World::SetActiveInternal(Object* o, bool on) {
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild(const std::vector<Object*>& builtRoots) {
-  assert(buildDepth_ > 0);
+  ENGINE_ASSERT(buildDepth_ > 0, "World::EndBuild without its BeginBuild");
   for (Object* r : builtRoots) builtObjects_.push_back(r);
   if (--buildDepth_ > 0) return;
   // Everything made during the build wakes, in hierarchy order from each topmost built object,

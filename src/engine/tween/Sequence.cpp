@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -21,23 +22,13 @@ bool SequenceCore::Accept(const std::shared_ptr<TweenCore>& child) {
     Log::Error("Sequence: the tween to add is not active");
     return false;
   }
-  if (child->parent) {
-    Log::Error("Sequence: the tween is already in a sequence");
+  // The rest is how the sequence is built, so a refusal is the caller's mistake.
+  if (!ENGINE_CHECK(!child->parent, "Sequence: the tween is already in a sequence")) return false;
+  if (!ENGINE_CHECK(!child->started(), "Sequence: the tween is already running and cannot join a sequence"))
     return false;
-  }
-  if (child->started()) {
-    Log::Error("Sequence: the tween is already running and cannot join a sequence");
-    return false;
-  }
-  if (started()) {
-    Log::Error("Sequence: cannot add to a sequence that has started");
-    return false;
-  }
+  if (!ENGINE_CHECK(!started(), "Sequence: cannot add to a sequence that has started")) return false;
   for (const TweenCore* p = this; p; p = p->parent)
-    if (p == child.get()) {
-      Log::Error("Sequence: a sequence cannot contain itself");
-      return false;
-    }
+    if (!ENGINE_CHECK(p != child.get(), "Sequence: a sequence cannot contain itself")) return false;
   if (child->infinite()) {
     Log::Warning("Sequence: a tween with endless loops plays one loop inside a sequence");
     child->loops = 1;
@@ -68,20 +59,14 @@ bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& child) {
 }
 
 void SequenceCore::InsertCallback(double at, std::function<void()> fn) {
-  if (started()) {
-    Log::Error("Sequence: cannot add to a sequence that has started");
-    return;
-  }
+  if (!ENGINE_CHECK(!started(), "Sequence: cannot add to a sequence that has started")) return;
   at = std::max(0.0, at);
   Extend(at);
   Place({at, nullptr, std::move(fn)});
 }
 
 void SequenceCore::AppendInterval(float seconds) {
-  if (started()) {
-    Log::Error("Sequence: cannot add to a sequence that has started");
-    return;
-  }
+  if (!ENGINE_CHECK(!started(), "Sequence: cannot add to a sequence that has started")) return;
   Extend(end_ + std::max(0.0f, seconds));
 }
 

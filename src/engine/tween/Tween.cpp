@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -15,20 +16,16 @@ TweenSystem& Tweens() { return World::Get().GetSystem<TweenSystem>(); }
 
 template <class T>
 Tween StartValue(LifeToken target, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-  if (!set) {
-    Log::Error("Tween::To: the setter is missing");
-    return {};
-  }
+  if (!ENGINE_CHECK(set, "Tween::To: the setter is missing; pass the function that applies each value")) return {};
   auto core = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end);
   core->target = std::move(target);
   core->duration = duration;
   return Tween::Start(core);
 }
 
+// A null target is the caller's mistake: tweens of objects that may be gone hold them weakly.
 bool Present(const void* t, const char* what) {
-  if (t) return true;
-  Log::Errorf("Tween::{}: the target is missing", what);
-  return false;
+  return ENGINE_CHECK(t, "Tween::{}: the target is missing; tween a live object", what);
 }
 
 Tween MoveAxis(Transform* t, int axis, float end, float duration, bool local) {

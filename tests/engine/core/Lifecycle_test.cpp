@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/Check.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -266,4 +267,14 @@ TEST(Destroy, ManyObjectsGoInOneFrame) {
   AddRecorder(w.CreateObject("after"), j, "a");  // the update list is still sound after compaction
   w.Step(kDt);
   EXPECT_EQ(j.Count("a.Update"), 1);
+}
+
+// Asking for the world when none exists, or ending a build never begun, is the caller's mistake.
+TEST(WorldDeathTest, MisuseStopsWithTheReasonInCheckedBuilds) {
+  if (!kChecksOn) GTEST_SKIP() << "checks are off in this build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_EQ(World::Current(), nullptr);
+  EXPECT_DEATH(World::Get(), "no engine::World exists");
+  World w;
+  EXPECT_DEATH(w.EndBuild({}), "EndBuild without its BeginBuild");
 }

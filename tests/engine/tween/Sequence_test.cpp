@@ -1,8 +1,10 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "TweenFixture.h"
+#include "engine/core/Check.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -188,24 +190,51 @@ TEST_F(SequenceTest, InnerTweensAreDrivenOnlyByTheirSequence) {
   EXPECT_FALSE(inner.IsActive());
 }
 
-TEST_F(SequenceTest, TweensThatCannotJoinAreRefusedWithALogLine) {
-  engine::Log::Clear();
+// Building a sequence wrongly is the caller's mistake: checked builds stop with the reason;
+// release builds refuse with it in the log and leave both sequences as they were.
+TEST_F(SequenceTest, MisbuiltSequencesAreRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Sequence late = Sequence::Create();
+  late.AppendInterval(1);
   Tween running = Tween::LocalMoveX(tr, 1, 1);
   Frames(2);
   Sequence s = Sequence::Create();
-  s.Append(running);
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "already running"));
   Tween first = Tween::LocalMoveY(tr, 1, 1);
   s.Append(first);
   Sequence other = Sequence::Create();
-  other.Append(first);
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "already in a sequence"));
-  s.Append(s);
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "cannot contain itself"));
-  s.Append(Tween());
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "not active"));
+  struct Case {
+    const char* reason;
+    std::function<void()> add;
+  };
+  const Case cases[] = {
+      {"already running", [&] { s.Append(running); }},
+      {"already in a sequence", [&] { other.Append(first); }},
+      {"cannot contain itself", [&] { s.Append(s); }},
+      {"cannot add to a sequence that has started", [&] { late.AppendInterval(1); }},
+      {"cannot add to a sequence that has started", [&] { late.AppendCallback([] {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    if (engine::kChecksOn) {
+      EXPECT_DEATH(c.add(), c.reason);
+      continue;
+    }
+    engine::Log::Clear();
+    c.add();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, c.reason));
+  }
   EXPECT_NEAR(s.Duration(), 1, 1e-6f);
   EXPECT_NEAR(other.Duration(), 0, 1e-6f);
+  EXPECT_NEAR(late.Duration(), 1, 1e-6f);
+}
+
+// A tween that has ended (its target gone, say) is ordinary at run time: logged, never a stop.
+TEST_F(SequenceTest, AnEndedTweenIsLeftOutWithALogLine) {
+  engine::Log::Clear();
+  Sequence s = Sequence::Create();
+  s.Append(Tween());
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "not active"));
+  EXPECT_NEAR(s.Duration(), 0, 1e-6f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <cmath>
+#include <functional>
 
 #include "TweenFixture.h"
+#include "engine/core/Check.h"
 #include "engine/core/Time.h"
 
 using engine::Color;
@@ -422,11 +424,32 @@ TEST_F(TweenBasics, RectangleAnchoredPositionAndSize) {
   EXPECT_EQ(rt->sizeDelta(), (Vec2{100, 420}));
 }
 
-TEST_F(TweenBasics, AMissingTargetLogsAndGivesAnInactiveHandle) {
-  engine::Log::Clear();
-  Tween t = Tween::Move(nullptr, {1, 1, 1}, 1).SetEase(Ease::Linear).OnComplete([] { FAIL(); });
-  EXPECT_FALSE(t.IsActive());
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Tween::Move: the target is missing"));
+// A null target or setter is the caller's mistake: checked builds stop with the reason; release
+// builds log it and hand back an inactive handle whose callbacks never run.
+TEST_F(TweenBasics, AMissingTargetOrSetterIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  float f = 0;
+  struct Case {
+    const char* reason;
+    std::function<Tween()> make;
+  };
+  const Case cases[] = {
+      {"Tween::Move: the target is missing", [] { return Tween::Move(nullptr, {1, 1, 1}, 1); }},
+      {"Tween::LocalScale: the target is missing", [] { return Tween::LocalScale(nullptr, 2.0f, 1); }},
+      {"Tween::To: the setter is missing",
+       [&] { return Tween::To(nullptr, [&] { return f; }, std::function<void(float)>{}, 1.0f, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    if (engine::kChecksOn) {
+      EXPECT_DEATH(c.make(), c.reason);
+      continue;
+    }
+    engine::Log::Clear();
+    Tween t = c.make().SetEase(Ease::Linear).OnComplete([] { FAIL(); });
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, c.reason));
+  }
   Frames(70);
 }
 
