@@ -92,7 +92,6 @@ class AlbumFixture : public GameSandbox {
     h.reset();
     ControllerSeams::Reset();
     UIManagerSeams::Reset();
-    engine::Network::Force(std::nullopt);
     GameSandbox::TearDown();
   }
 

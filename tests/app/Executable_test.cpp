@@ -9,6 +9,7 @@
 
 #include "engine/render/Png.h"
 #include "../support/Shell.h"
+#include "../support/TestOutput.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ RunResult Tracetint(const std::string& args) {
 }
 
 std::string Temp(const char* name) {
-  auto dir = std::filesystem::path(TRACETINT_BINARY_DIR) / "app_test_out";
+  auto dir = test_support::OutputPath("app");
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

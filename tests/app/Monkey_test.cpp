@@ -36,7 +36,7 @@ class Soak : public ::testing::Test {
   void Launch(uint64_t seed) {
     monkey.reset();
     h.reset();
-    game_test::ForgetGameProcess();
+    test_support::GlobalsGuard::ForgetProcess();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../engine/audio/AudioTestSupport.h"
+#include "../support/GlobalsGuard.h"
 #include "audio/AudioGlobal.h"
 #include "audio/AudioPlayer.h"
 #include "data/DataStatusGame.h"
@@ -54,15 +55,13 @@ class AudioFixture : public ::testing::Test {
     storage_ = std::filesystem::temp_directory_path() / ("tracetint-audio-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
-    ClearCaches();
     device = &engine::AudioDevice::UseNull();
-    engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();
   }
 
   void TearDown() override {
     h.reset();
-    ClearCaches();
+    test_support::GlobalsGuard::ForgetProcess();
     std::filesystem::remove_all(storage_);
   }
 
@@ -85,18 +84,11 @@ class AudioFixture : public ::testing::Test {
     return std::find(p.begin(), p.end(), clip) != p.end();
   }
 
+  test_support::GlobalsGuard globals_;
   std::unique_ptr<engine::testing::Harness> h;
   engine::NullAudioDevice* device = nullptr;
 
  private:
-  static void ClearCaches() {
-    VXO::Audio::AudioGlobal::Unload();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::ClipCache::Clear();
-    engine::MixerCache::Clear();
-  }
-
   engine::testsupport::ScratchAssets assets_;
   std::filesystem::path storage_;
 };

@@ -65,9 +65,7 @@ class BonusScene : public ::testing::Test {
   // What a new process would not have; the decoded pictures go too, so none is freed after the
   // renderer's caches at exit.
   static void ForgetProcess() {
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::SpriteCache::Clear();
+    test_support::GlobalsGuard::ForgetProcess();
     ControllerSeams::Reset();
     UIManagerSeams::Reset();
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/GlobalsGuard.h"
 #include "data/DataStatusGame.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -28,15 +29,11 @@ class StorageFolder : public ::testing::Test {
            ("tracetint-data-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + "-" + info->name());
     std::filesystem::remove_all(dir_);
     engine::Storage::SetFolder(dir_.string());
-    oldAssetsRoot_ = engine::Paths::AssetsRoot();
     assets_ = dir_.string() + "-assets";
     UseAsset(R"({"dataFileName": "data.vxo"})");
-    engine::Log::Clear();
   }
   void TearDown() override {
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::Paths::SetAssetsRoot(oldAssetsRoot_);
+    test_support::GlobalsGuard::ForgetProcess();
     std::filesystem::remove_all(assets_);
     std::filesystem::remove_all(dir_);
   }
@@ -65,6 +62,6 @@ class StorageFolder : public ::testing::Test {
     return out;
   }
 
+  test_support::GlobalsGuard globals_;
   std::filesystem::path dir_, assets_;
-  std::string oldAssetsRoot_;
 };

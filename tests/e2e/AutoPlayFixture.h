@@ -43,14 +43,13 @@ class AutoPlay : public ::testing::Test {
     }
     player.reset();
     h.reset();
-    engine::Network::Force(std::nullopt);
   }
 
   // A new launch of the game with the automatic player at the pointer.
   void Launch(tracetint::AutoPlayOptions options = {}) {
     player.reset();
     h.reset();
-    game_test::ForgetGameProcess();
+    test_support::GlobalsGuard::ForgetProcess();
     engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();
@@ -76,7 +75,7 @@ class AutoPlay : public ::testing::Test {
 
   // A save file of a player who has finished the first `levels` levels and is at the next one.
   static void StoreFinished(int levels) {
-    game_test::ForgetGameProcess();
+    test_support::GlobalsGuard::ForgetProcess();
     LocalData& record = Record();
     record.IDLevelHadPlayed().resize(size_t(levels));
     std::iota(record.IDLevelHadPlayed().begin(), record.IDLevelHadPlayed().end(), 0);

@@ -35,7 +35,7 @@ class GameEnd : public AutoPlay {
 };
 
 TEST_F(GameEnd, TheLastLevelEndsInTheAlbumWhichReplaysAndEveryLaunchOpensItAgain) {
-  game_test::ForgetGameProcess();
+  test_support::GlobalsGuard::ForgetProcess();
   const int levels = LevelCount();
   ASSERT_GE(levels, 3);
   StoreFinished(levels - 1);

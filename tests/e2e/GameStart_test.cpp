@@ -35,7 +35,7 @@ class GameStart : public ::testing::Test {
   // A new launch of the game: the scene loads and plays its first frame.
   void Launch() {
     h.reset();
-    game_test::ForgetGameProcess();
+    test_support::GlobalsGuard::ForgetProcess();
     device = &engine::AudioDevice::UseNull();
     engine::Log::Clear();
     h = std::make_unique<engine::testing::Harness>();

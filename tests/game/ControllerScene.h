@@ -30,7 +30,6 @@ class ControllerScene : public GameSandbox {
   void SetUp() override {
     GameSandbox::SetUp();
     ControllerSeams::Reset();
-    GameManager::JumpLevelOnStart.clear();
     ControllerSeams& s = ControllerSeams::Get();
     s.ShowTapToStart = [this] { calls.push_back("ShowTapToStart"); };
     s.ShowCommingSoonPanel = [this] { calls.push_back("ShowCommingSoonPanel"); };

@@ -28,17 +28,8 @@ namespace {
 
 class DebugPanelScene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DataLevel::ins.reset();
-    engine::AudioDevice::UseNull();
-    engine::Log::Clear();
-  }
-  void TearDown() override {
-    GameManager::JumpLevelOnStart.clear();
-    h.reset();
-    DataLevel::ins.reset();
-    engine::SpriteCache::Clear();
-  }
+  void SetUp() override { engine::AudioDevice::UseNull(); }
+  void TearDown() override { h.reset(); }
 
   // The game as it is once the loading screen has gone and level `id` is on screen.
   void LaunchUntilLevel(int id) {
@@ -91,7 +82,7 @@ TEST_F(DebugPanelScene, F2ShowsThePanelWhoseToolJumpsToTheTypedLevelAndSwitchesA
   EXPECT_EQ(GameManager::Ins->inputField->text, "4");
   auto& render = h->world().GetSystem<engine::RenderSystem>();
   render.RenderFrame();
-  EXPECT_TRUE(render.SaveScreenshot(TRACETINT_BINARY_DIR "/debug_panel.png"));
+  EXPECT_TRUE(render.SaveScreenshot(test_support::OutputPath("debug_panel.png").string()));
 
   TapOn("ChangeLevelBtn");
   ASSERT_TRUE(StepUntilLevel(3));

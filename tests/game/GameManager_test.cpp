@@ -130,7 +130,7 @@ TEST_F(ControllerScene, FirstStartOnTheBakedContentSpawnsTheFirstLevel) {
   const std::string assets = TRACETINT_BINARY_DIR "/assets";
   ASSERT_TRUE(std::filesystem::exists(assets + "/Resources/Data Level.asset.json")) << "no baked content in " << assets;
   engine::Paths::SetAssetsRoot(assets);
-  ForgetCaches();
+  test_support::GlobalsGuard::ForgetProcess();
   Build();
   StartGame();
   EXPECT_EQ(SpawnedIds(), (std::vector<int>{0}));

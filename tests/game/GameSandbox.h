@@ -1,6 +1,7 @@
 #pragma once
 // A fresh storage folder and a fresh resource folder per test, with helpers that write small level
-// templates and catalogues into it; every cache the game keeps between starts is emptied.
+// templates and catalogues into it; every cache the game keeps between starts is emptied (its
+// GlobalsGuard).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,12 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/DataStatusGame.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
+#include "../support/GlobalsGuard.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/Storage.h"
-#include "game/DataLevel.h"
 
 class GameSandbox : public ::testing::Test {
  protected:
@@ -29,22 +27,12 @@ class GameSandbox : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "assets/Resources/Levels");
     std::filesystem::create_directories(root_ / "data");
-    savedAssets_ = engine::Paths::AssetsRoot();
     engine::Paths::SetAssetsRoot((root_ / "assets").string());
     engine::Storage::SetFolder((root_ / "data").string());
-    ForgetCaches();
-    engine::Log::Clear();
   }
   void TearDown() override {
-    ForgetCaches();
-    engine::Paths::SetAssetsRoot(savedAssets_);
+    test_support::GlobalsGuard::ForgetProcess();
     std::filesystem::remove_all(root_);
-  }
-  static void ForgetCaches() {
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    DataLevel::ins.reset();
-    ModifyLevel::ins.reset();
   }
 
   void WriteResource(const std::string& file, const nlohmann::json& doc) const {
@@ -89,6 +77,6 @@ class GameSandbox : public ::testing::Test {
                                             {"LevelBonus", nlohmann::json::array()}, {"TotalLevel", levels}});
   }
 
+  test_support::GlobalsGuard globals_;
   std::filesystem::path root_;
-  std::string savedAssets_;
 };

@@ -28,20 +28,12 @@ class LoadingFixture : public GameSandbox {
     for (const char* scene : {"Start", "Next"})
       std::ofstream(root_ / "assets/Scenes" / (std::string(scene) + ".scene.json"))
           << R"({"objects": [{"id": 1, "name": ")" << scene << R"(Root", "active": true}]})";
-    ClearNotifications();
     h = std::make_unique<engine::testing::Harness>();
     ASSERT_TRUE(h->LoadScene("Start"));
   }
   void TearDown() override {
     h.reset();
-    ClearNotifications();
     GameSandbox::TearDown();
-  }
-  static void ClearNotifications() {
-    VXO::LoadSceneManager::OnLoadSceneDone.Clear();
-    VXO::LoadSceneManager::OnSceneReady.Clear();
-    VXO::LoadSceneManager::BeforeExitScene.Clear();
-    VXO::LoadSceneManager::OnLoadingScene.Clear();
   }
   void WriteText(const std::string& file, const std::string& text) const {
     std::ofstream(root_ / "assets/Resources" / file) << text;

@@ -36,7 +36,6 @@ class Dots : public LevelFixture {
     dotPre = dotObj->AddComponent<Dot>();
     dotPre->spr = picture->AddComponent<engine::Image>();
     // The game's own dot picture: pool copies take a picture by its resource path.
-    savedAssets_ = engine::Paths::AssetsRoot();
     engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
     dotPre->spr->sprite = engine::SpriteCache::Load("UI/paint_dot.png");
     ASSERT_TRUE(dotPre->spr->sprite) << "UI art is not baked in " << TRACETINT_BINARY_DIR;
@@ -60,8 +59,6 @@ class Dots : public LevelFixture {
   void TearDown() override {
     engine::Time::SetTimeScale(1);
     LevelFixture::TearDown();
-    engine::SpriteCache::Clear();
-    engine::Paths::SetAssetsRoot(savedAssets_);
   }
 
   PoolManager* Pool() const { return PoolManager::Instance(); }
@@ -82,7 +79,6 @@ class Dots : public LevelFixture {
   engine::Object* dotObj = nullptr;
   Dot* dotPre = nullptr;
   SpawnDotManager* spawner = nullptr;
-  std::string savedAssets_;
 };
 
 TEST_F(Dots, HeldStillFingerMakesOneDotPerFrameInTheRegionsColourGrowingFromPointSixToPointSevenFive) {

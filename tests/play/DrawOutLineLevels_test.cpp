@@ -19,14 +19,8 @@ class TracingRealLevels : public TracingFixture {
  protected:
   void SetUp() override {
     TracingFixture::SetUp();
-    savedAssets_ = engine::Paths::AssetsRoot();
     engine::Paths::SetAssetsRoot(kAssets.string());
   }
-  void TearDown() override {
-    engine::Paths::SetAssetsRoot(savedAssets_);
-    TracingFixture::TearDown();
-  }
-  std::string savedAssets_;
 };
 
 TEST_F(TracingRealLevels, HeldFingerTracesEveryOutlineOfEveryLevel) {

@@ -27,7 +27,6 @@ class TracingPraise : public TracingFixture {
     for (const char* name : {"Burst", "Great"})
       std::ofstream(assets_ / "Resources/Effects" / (std::string(name) + ".prefab.json"))
           << R"({"objects": [{"id": 1, "name": ")" << name << R"(", "active": true}]})";
-    savedAssets_ = engine::Paths::AssetsRoot();
     engine::Paths::SetAssetsRoot(assets_.string());
     gm->EffectParticle = engine::AssetReference("Effects/Burst");
     gm->EffectText = {engine::AssetReference("Effects/Great")};
@@ -36,7 +35,6 @@ class TracingPraise : public TracingFixture {
   }
   void TearDown() override {
     TracingFixture::TearDown();
-    engine::Paths::SetAssetsRoot(savedAssets_);
     fs::remove_all(assets_);
   }
 
@@ -70,7 +68,6 @@ class TracingPraise : public TracingFixture {
 
   engine::Object* penParent = nullptr;
   fs::path assets_;
-  std::string savedAssets_;
 };
 
 TEST_F(TracingPraise, LineFollowsThePenAndAReleaseNearItsStartBurstsIntoPraise) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PlayScene.h"
+#include "../support/GlobalsGuard.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -54,10 +55,7 @@ class LevelFixture : public ::testing::Test {
     storage_ = std::filesystem::temp_directory_path() / ("tracetint-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
-    DataStatusGame::Unload();
     engine::AudioDevice::UseNull();
-    engine::Log::Clear();
-    engine::Screen::SetSize(1080, 1920);
     ControllerSeams::Reset();
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
@@ -98,7 +96,7 @@ class LevelFixture : public ::testing::Test {
     ControllerSeams::Reset();
     GameManager::Ins.reset();
     h.reset();
-    DataStatusGame::Unload();
+    test_support::GlobalsGuard::ForgetProcess();
     std::filesystem::remove_all(storage_);
   }
 
@@ -220,6 +218,7 @@ class LevelFixture : public ::testing::Test {
     return done;
   }
 
+  test_support::GlobalsGuard globals_;
   std::unique_ptr<engine::testing::Harness> h;
   GameManager* gm = nullptr;
   engine::Transform* tracingPen = nullptr;

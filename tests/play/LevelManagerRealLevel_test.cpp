@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "LevelFixture.h"
+#include "../support/TestOutput.h"
 
 namespace levelmanager_test {
 namespace {
@@ -20,21 +21,15 @@ class RealLevel : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    savedAssets_ = engine::Paths::AssetsRoot();
     engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-  }
-  void TearDown() override {
-    engine::Paths::SetAssetsRoot(savedAssets_);
-    LevelFixture::TearDown();
   }
   void Shot(const char* name) {
     auto& render = h->world().GetSystem<engine::RenderSystem>();
     render.RenderFrame();
-    const std::string path = std::string(TRACETINT_BINARY_DIR "/level_trace_") + name + ".png";
+    const std::string path = test_support::OutputPath(std::string("level_trace_") + name + ".png").string();
     EXPECT_TRUE(render.SaveScreenshot(path));
     std::printf("level screenshot: %s\n", path.c_str());
   }
-  std::string savedAssets_;
 };
 
 TEST_F(RealLevel, HeldFingerTracesLevelZeroAndReachesItsFirstFillStep) {

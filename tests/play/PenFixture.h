@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PlayScene.h"
+#include "../support/GlobalsGuard.h"
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -38,8 +39,6 @@ class PenFixture : public ::testing::Test {
 
   void SetUp() override {
     device = &engine::AudioDevice::UseNull();
-    engine::Log::Clear();
-    engine::Screen::SetSize(1080, 1920);
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
@@ -103,6 +102,7 @@ class PenFixture : public ::testing::Test {
     return std::find(clips.begin(), clips.end(), kClip) != clips.end();
   }
 
+  test_support::GlobalsGuard globals_;
   std::unique_ptr<engine::testing::Harness> h;
   engine::NullAudioDevice* device = nullptr;
   GameManager* gm = nullptr;

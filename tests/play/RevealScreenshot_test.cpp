@@ -17,6 +17,7 @@
 #include "play/EraseProgress.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
+#include "../support/TestOutput.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -128,7 +129,7 @@ TEST(RevealScreenshot, AScriptedStrokeRevealsHalfOfARealLevelRegion) {
   render.RenderFrame();
   engine::PixelImage shot = render.Capture();
   ASSERT_FALSE(shot.empty());
-  const std::string path_ = TRACETINT_BINARY_DIR "/reveal_half.png";
+  const std::string path_ = test_support::OutputPath("reveal_half.png").string();
   EXPECT_TRUE(render.SaveScreenshot(path_));
   std::printf("reveal screenshot: %s (still hidden %.3f)\n", path_.c_str(), meter->currentProgress);
 

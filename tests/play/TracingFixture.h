@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PlayScene.h"
+#include "../support/GlobalsGuard.h"
 #include "audio/AudioManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioClip.h"
@@ -49,11 +50,7 @@ class TracingFixture : public ::testing::Test {
     storage_ = std::filesystem::temp_directory_path() / ("tracetint-trace-" + std::to_string(::getpid()));
     std::filesystem::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
-    DataStatusGame::Unload();
     device = &engine::AudioDevice::UseNull();
-    engine::Log::Clear();
-    engine::Vibration::ResetCount();
-    engine::Screen::SetSize(1080, 1920);
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
@@ -84,7 +81,7 @@ class TracingFixture : public ::testing::Test {
   void TearDown() override {
     GameManager::Ins.reset();
     h.reset();
-    DataStatusGame::Unload();
+    test_support::GlobalsGuard::ForgetProcess();
     std::filesystem::remove_all(storage_);
   }
 
@@ -174,6 +171,7 @@ class TracingFixture : public ::testing::Test {
     EXPECT_NEAR(a.y, b.y, eps);
   }
 
+  test_support::GlobalsGuard globals_;
   std::unique_ptr<engine::testing::Harness> h;
   engine::NullAudioDevice* device = nullptr;
   GameManager* gm = nullptr;

@@ -11,12 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "audio/AudioGlobal.h"
-#include "data/DataStatusGame.h"
+#include "GlobalsGuard.h"
+#include "TestOutput.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
@@ -24,49 +21,36 @@
 
 namespace game_test {
 
-// What a new process would not have yet: loaded assets, the player record, audio clips and mixers.
-inline void ForgetGameProcess() {
-  VXO::Audio::AudioGlobal::Unload();
-  DataStatusGame::Unload();
-  engine::Resources::Clear();
-  engine::ClipCache::Clear();
-  engine::MixerCache::Clear();
-}
-
 // The folders the real game reads and writes during one test: this build's baked assets and a
 // save folder of the test's own, <temp>/tracetint-<name>-<pid>, empty at first and kept between
-// launches. Going away it forgets the process, removes the save folder and puts the assets root
-// back, so the fixture resets its harness in TearDown, before this goes.
+// launches. It holds the test's GlobalsGuard; going away it removes the save folder, forgets the
+// process and puts the assets root back, so the fixture resets its harness in TearDown, before this
+// goes.
 class GameFolders {
  public:
   explicit GameFolders(const std::string& name)
-      : savedAssets_(engine::Paths::AssetsRoot()),
-        storage_(std::filesystem::temp_directory_path() / ("tracetint-" + name + "-" + std::to_string(::getpid()))) {
+      : storage_(std::filesystem::temp_directory_path() / ("tracetint-" + name + "-" + std::to_string(::getpid()))) {
     engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
     std::filesystem::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
-    ForgetGameProcess();
   }
-  ~GameFolders() {
-    ForgetGameProcess();
-    std::filesystem::remove_all(storage_);
-    engine::Paths::SetAssetsRoot(savedAssets_);
-  }
+  ~GameFolders() { std::filesystem::remove_all(storage_); }
   GameFolders(const GameFolders&) = delete;
   GameFolders& operator=(const GameFolders&) = delete;
 
   const std::filesystem::path& storage() const { return storage_; }
 
  private:
-  std::string savedAssets_;
+  test_support::GlobalsGuard globals_;
   std::filesystem::path storage_;
 };
 
-// Draws a frame and writes it to <build>/<name>.png for a person to look at; returns the path.
+// Draws a frame and writes it to this run's test output folder for a person to look at; returns
+// the path.
 inline std::string Shot(engine::testing::Harness& h, const std::string& name) {
   auto& render = h.world().GetSystem<engine::RenderSystem>();
   render.RenderFrame();
-  const std::string path = std::string(TRACETINT_BINARY_DIR "/") + name + ".png";
+  const std::string path = test_support::OutputPath(name + ".png").string();
   EXPECT_TRUE(render.SaveScreenshot(path)) << path;
   std::printf("screenshot: %s\n", path.c_str());
   return path;

@@ -3,6 +3,7 @@
 
 #include "TutorialFixture.h"
 #include "engine/render/RenderSystem.h"
+#include "../support/TestOutput.h"
 
 using VXO::Tutorial::Gesture;
 
@@ -38,7 +39,7 @@ TEST_F(TutorialFixture, HandMidTapIsDrawnPressedOnItsPointAndMirrorsLeft) {
     engine::PixelImage img = render.Capture();
     ASSERT_EQ(img.width, 540);
     if (isRight) {
-      ASSERT_TRUE(render.SaveScreenshot(TRACETINT_BINARY_DIR "/tutorial_hand_click.png"));
+      ASSERT_TRUE(render.SaveScreenshot(test_support::OutputPath("tutorial_hand_click.png").string()));
     }
     int skin = 0;
     centre[i] = SkinCentreX(img, &skin);

@@ -5,12 +5,11 @@
 
 #include <memory>
 
-#include "engine/assets/Resources.h"
+#include "../support/GlobalsGuard.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteCache.h"
 #include "engine/testing/Harness.h"
 #include "tutorial/SkeletonAnimController.h"
 #include "tutorial/TutorialManager.h"
@@ -19,7 +18,6 @@ class TutorialFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    engine::Resources::Clear();
     engine::Screen::SetSize(540, 960);
     auto* cam = h.world().CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -35,8 +33,7 @@ class TutorialFixture : public ::testing::Test {
   void TearDown() override {
     tut = nullptr;
     world.reset();
-    engine::Resources::Clear();
-    engine::SpriteCache::Clear();
+    test_support::GlobalsGuard::ForgetProcess();
   }
 
   bool HandShown() const { return tut->pointerTrans->gameObject()->activeSelf(); }
@@ -55,6 +52,7 @@ class TutorialFixture : public ::testing::Test {
     return engine::Time::unscaledTime() - t0;
   }
 
+  test_support::GlobalsGuard globals_;
   std::unique_ptr<engine::testing::Harness> world = std::make_unique<engine::testing::Harness>();
   engine::testing::Harness& h = *world;
   VXO::Tutorial::TutorialManager* tut = nullptr;

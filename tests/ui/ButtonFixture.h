@@ -81,7 +81,6 @@ class ButtonFixture : public audio_test::AudioFixture {
 
   void TearDown() override {
     VXO::Observer::EventDispatcher::Instance().RemoveListener<VXO::Observer::EventKey::RecycleDots>(dots);
-    VXO::UIExtend::CustomButton::OnClickBtn = nullptr;
     ControllerSeams::Reset();
     engine::Time::SetTimeScale(1);
     AudioFixture::TearDown();

@@ -71,9 +71,7 @@ class FinishLevelFixture : public levelmanager_test::LevelFixture {
 
   void TearDown() override {
     UIManagerSeams::Reset();
-    engine::Network::Force(std::nullopt);
     LevelFixture::TearDown();
-    engine::Resources::Clear();
   }
 
   Object* Panel(const char* name) {

@@ -106,19 +106,11 @@ class PaletteHand : public PaletteFixture {
  protected:
   void SetUp() override {
     PaletteFixture::SetUp();
-    savedAssets_ = engine::Paths::AssetsRoot();
     engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
-    engine::Resources::Clear();
-  }
-  void TearDown() override {
-    PaletteFixture::TearDown();
-    engine::Resources::Clear();
-    engine::SpriteCache::Clear();
-    engine::Paths::SetAssetsRoot(savedAssets_);
+    engine::Resources::Clear();  // the fixture's set-up read resources from the folder it had
   }
   VXO::Tutorial::TutorialManager* Hand() const { return VXO::Tutorial::TutorialManager::Existing(); }
   bool HandShown() const { return Hand() && Hand()->pointerTrans && Hand()->pointerTrans->gameObject()->activeInHierarchy(); }
-  std::string savedAssets_;
 };
 
 TEST_F(PaletteHand, FirstLevelPointsAtTheTrueColourOnceThePanelIsUp) {

@@ -95,7 +95,6 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
   }
 
   void TearDown() override {
-    engine::Network::Force(std::nullopt);
     UIManager::Ins.reset();
     LevelFixture::TearDown();
   }

@@ -62,11 +62,8 @@ class PanelsScene : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    GameManager::JumpLevelOnStart.clear();
-    engine::Network::Force(std::nullopt);
     ControllerSeams::Reset();
     UIManagerSeams::Reset();
-    engine::SpriteCache::Clear();
   }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }

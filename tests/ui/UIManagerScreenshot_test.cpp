@@ -26,6 +26,7 @@
 #include "play/PlayPanels.h"
 #include "play/LevelManager.h"
 #include "ui/UIManager.h"
+#include "../support/TestOutput.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(CompletePanelScreenshot, ThePictureTurnsIntoItsFrameAndTheButtonsComeIn) 
   render.RenderFrame();
   engine::PixelImage shot = render.Capture();
   ASSERT_FALSE(shot.empty());
-  const std::string path = TRACETINT_BINARY_DIR "/complete_panel_v2.png";
+  const std::string path = test_support::OutputPath("complete_panel_v2.png").string();
   EXPECT_TRUE(render.SaveScreenshot(path));
   std::printf("complete panel screenshot: %s\n", path.c_str());
 

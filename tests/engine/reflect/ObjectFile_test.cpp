@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/ObjectFile.h"
 #include "engine/reflect/Registry.h"
+#include "../../support/TestOutput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -308,7 +309,7 @@ TEST_F(ObjectFileTest, TextThatIsNotAnObjectFileBuildsNothing) {
 }
 
 TEST_F(ObjectFileTest, FilesRoundTripAndAMissingFileLoadsNothing) {
-  auto dir = std::filesystem::temp_directory_path() / "reflect_objectfile_test";
+  auto dir = test_support::OutputPath("reflect_objectfile_test");
   std::filesystem::create_directories(dir);
   std::string path = (dir / "sample.prefab.json").string();
   World w;
@@ -402,7 +403,7 @@ TEST_F(ObjectFileTest, AnyValueOfTheWrongKindIsSurvived) {
 // each other by the shared ids; a part that is missing, malformed or outside the folder is logged
 // and the rest is built.
 TEST_F(ObjectFileTest, PartsJoinTheFileThatListsThem) {
-  auto dir = std::filesystem::temp_directory_path() / "reflect_objectfile_parts";
+  auto dir = test_support::OutputPath("reflect_objectfile_parts");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Scene");
   auto write = [&](const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; };

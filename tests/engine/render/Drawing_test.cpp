@@ -2,6 +2,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "../../support/TestOutput.h"
 
 namespace engine::test {
 
@@ -201,7 +202,7 @@ TEST_F(DrawingTest, TextureUpdateChangesOnlyItsRectangle) {
 TEST_F(DrawingTest, ScreenshotIsAReadablePngOfTheFrame) {
   AddSprite(h.world(), "s", Solid(16, 16, kGreen), {0, 0, 0});
   h.Step();
-  std::string path = std::string(TRACETINT_BINARY_DIR) + "/render_test_shot.png";
+  std::string path = test_support::OutputPath("render_test_shot.png").string();
   ASSERT_TRUE(render->SaveScreenshot(path));
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_TRUE(f);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/SpriteCache.h"
+#include "../../support/TestOutput.h"
 
 namespace engine {
 namespace {
@@ -87,13 +88,13 @@ TEST(Png, PicturesOverTheSizeLimitsAreRefusedFromTheirHeader) {
 TEST(Png, WriteFileFailsCleanlyOnABadFolder) {
   Log::Clear();
   EXPECT_FALSE(Png::WriteFile("/nonexistent-folder/x.png", TwoByTwo()));
-  EXPECT_FALSE(Png::WriteFile(std::string(TRACETINT_BINARY_DIR) + "/empty.png", PixelImage{}));
+  EXPECT_FALSE(Png::WriteFile(test_support::OutputPath("empty.png").string(), PixelImage{}));
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "x.png"));
 }
 
 TEST(SpriteCache, LoadsOnceListsAndDropsWhatNothingHolds) {
   namespace fs = std::filesystem;
-  std::string root = std::string(TRACETINT_BINARY_DIR) + "/render_test_assets";
+  std::string root = test_support::OutputPath("render_test_assets").string();
   fs::create_directories(root + "/Resources/Pics");
   auto bytes = Png::Encode(TwoByTwo());
   std::ofstream(root + "/Resources/Pics/dot.png", std::ios::binary).write((const char*)bytes.data(), long(bytes.size()));

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/PointerEventRelay.h"
 #include "engine/ui/Text.h"
+#include "../../support/TestOutput.h"
 
 namespace engine::test {
 
@@ -15,7 +16,7 @@ class UiObjectFile : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    root = std::string(TRACETINT_BINARY_DIR) + "/ui_objectfile_assets";
+    root = test_support::OutputPath("ui_objectfile_assets").string();
     std::filesystem::create_directories(root + "/Resources/Pics");
     PixelImage green{1, 1, {0, 255, 0, 255}};
     auto bytes = Png::Encode(green);
