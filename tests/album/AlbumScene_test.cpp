@@ -39,15 +39,9 @@ class AlbumScene : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::AudioDevice::UseNull();
-    engine::Log::Clear();
-    engine::Screen::SetSize(1080, 1920);
     engine::Network::Force(engine::Reachability::LocalNetwork);
   }
-  void TearDown() override {
-    h.reset();
-    engine::SpriteCache::Clear();
-    engine::Network::Force(std::nullopt);
-  }
+  void TearDown() override { h.reset(); }
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
 
   // The game as a player who has finished levels 0 to count - 1 would start it.

@@ -23,6 +23,7 @@
 class StorageFolder : public ::testing::Test {
  protected:
   void SetUp() override {
+    globals_.StartAfresh();
     static int n = 0;
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /

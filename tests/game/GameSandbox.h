@@ -20,6 +20,7 @@
 class GameSandbox : public ::testing::Test {
  protected:
   void SetUp() override {
+    globals_.StartAfresh();
     static int n = 0;
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = std::filesystem::temp_directory_path() /

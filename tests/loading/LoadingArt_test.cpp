@@ -44,14 +44,8 @@ class LoadingArt : public ::testing::Test {
   void SetUp() override {
     engine::AudioDevice::UseNull();
     engine::Screen::SetSize(540, 960);
-    engine::Log::Clear();
   }
-  void TearDown() override {
-    h.reset();
-    // Cached pictures outliving the renderer's own caches would be freed after them at exit.
-    engine::SpriteCache::Clear();
-    engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
-  }
+  void TearDown() override { h.reset(); }
 
   void Launch() {
     h = std::make_unique<engine::testing::Harness>();

@@ -33,18 +33,21 @@ namespace test_support {
 
 class GlobalsGuard {
  public:
-  GlobalsGuard() : assetsRoot_(engine::Paths::AssetsRoot()) {
-    Reset();
-    engine::Log::Clear();
-    engine::Vibration::ResetCount();
-    engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
-  }
+  GlobalsGuard() : assetsRoot_(engine::Paths::AssetsRoot()) { StartAfresh(); }
   ~GlobalsGuard() {
     Reset();
     engine::Paths::SetAssetsRoot(assetsRoot_);
   }
   GlobalsGuard(const GlobalsGuard&) = delete;
   GlobalsGuard& operator=(const GlobalsGuard&) = delete;
+
+  // Back to what a fresh process has, for a fixture whose SetUp runs again inside one test (a
+  // table of cases, each in a fresh folder).
+  void StartAfresh() {
+    Reset();
+    engine::Log::Clear();
+    engine::Vibration::ResetCount();
+  }
 
   // What a new launch of the game would not have yet: loaded assets and pictures, the player
   // record, the level catalogue, the audio settings, clips and mixers. Tests that launch the game
@@ -64,6 +67,7 @@ class GlobalsGuard {
   static void Reset() {
     ForgetProcess();
     engine::Network::Force(std::nullopt);
+    engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
     GameManager::JumpLevelOnStart.clear();
     VXO::UIExtend::CustomButton::OnClickBtn = nullptr;
     VXO::LoadSceneManager::OnLoadSceneDone.Clear();

@@ -33,14 +33,9 @@ class PaletteScene : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::AudioDevice::UseNull();
-    engine::Log::Clear();
-    engine::Screen::SetSize(1080, 1920);
     h = std::make_unique<engine::testing::Harness>();
   }
-  void TearDown() override {
-    h.reset();
-    engine::SpriteCache::Clear();
-  }
+  void TearDown() override { h.reset(); }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }
   void Shot(const char* name) { game_test::Shot(*h, std::string("palette_scene_") + name); }

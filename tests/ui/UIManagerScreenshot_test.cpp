@@ -26,6 +26,7 @@
 #include "play/PlayPanels.h"
 #include "play/LevelManager.h"
 #include "ui/UIManager.h"
+#include "../support/GlobalsGuard.h"
 #include "../support/TestOutput.h"
 
 namespace {
@@ -41,16 +42,11 @@ class CompletePanelScreenshot : public ::testing::Test {
     storage_ = std::filesystem::temp_directory_path() / ("tracetint-panels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
   }
   void TearDown() override {
     h.reset();
     UIManagerSeams::Reset();
     ControllerSeams::Reset();
-    DataStatusGame::Unload();
-    engine::Resources::Clear();
-    engine::SpriteCache::Clear();  // the decoded art must go before the renderer's statics do
     std::filesystem::remove_all(storage_);
   }
 
@@ -69,6 +65,7 @@ class CompletePanelScreenshot : public ::testing::Test {
     return o->AddComponent<UIButton>();
   }
 
+  test_support::GlobalsGuard globals_;
   std::unique_ptr<engine::testing::Harness> h;
   std::filesystem::path storage_;
 };

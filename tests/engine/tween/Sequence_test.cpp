@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "engine/core/Check.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -193,7 +192,6 @@ TEST_F(SequenceTest, InnerTweensAreDrivenOnlyByTheirSequence) {
 // Building a sequence wrongly is the caller's mistake: checked builds stop with the reason;
 // release builds refuse with it in the log and leave both sequences as they were.
 TEST_F(SequenceTest, MisbuiltSequencesAreRefused) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Sequence late = Sequence::Create();
   late.AppendInterval(1);
   Tween running = Tween::LocalMoveX(tr, 1, 1);
@@ -213,16 +211,7 @@ TEST_F(SequenceTest, MisbuiltSequencesAreRefused) {
       {"cannot add to a sequence that has started", [&] { late.AppendInterval(1); }},
       {"cannot add to a sequence that has started", [&] { late.AppendCallback([] {}); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
-    if (engine::kChecksOn) {
-      EXPECT_DEATH(c.add(), c.reason);
-      continue;
-    }
-    engine::Log::Clear();
-    c.add();
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, c.reason));
-  }
+  for (const Case& c : cases) ExpectMistake(c.reason, c.add);
   EXPECT_NEAR(s.Duration(), 1, 1e-6f);
   EXPECT_NEAR(other.Duration(), 0, 1e-6f);
   EXPECT_NEAR(late.Duration(), 1, 1e-6f);

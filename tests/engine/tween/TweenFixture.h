@@ -2,6 +2,9 @@
 // A world stepped at 1/60 s with one object to animate.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,6 +27,20 @@ class TweenTest : public ::testing::Test {
   }
   float X() const { return tr->localPosition().x; }
   engine::TweenSystem& tweens() { return world.GetSystem<engine::TweenSystem>(); }
+
+  // A caller's mistake: checked builds stop with the reason; release builds log it as an error
+  // and carry on.
+  static void ExpectMistake(const char* reason, const std::function<void()>& act) {
+    SCOPED_TRACE(reason);
+    if (engine::kChecksOn) {
+      GTEST_FLAG_SET(death_test_style, "threadsafe");
+      EXPECT_DEATH(act(), reason);
+      return;
+    }
+    engine::Log::Clear();
+    act();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, reason));
+  }
 };
 
 }  // namespace tweentest

@@ -2,7 +2,6 @@
 #include <functional>
 
 #include "TweenFixture.h"
-#include "engine/core/Check.h"
 #include "engine/core/Time.h"
 
 using engine::Color;
@@ -427,7 +426,6 @@ TEST_F(TweenBasics, RectangleAnchoredPositionAndSize) {
 // A null target or setter is the caller's mistake: checked builds stop with the reason; release
 // builds log it and hand back an inactive handle whose callbacks never run.
 TEST_F(TweenBasics, AMissingTargetOrSetterIsRefused) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   float f = 0;
   struct Case {
     const char* reason;
@@ -439,17 +437,11 @@ TEST_F(TweenBasics, AMissingTargetOrSetterIsRefused) {
       {"Tween::To: the setter is missing",
        [&] { return Tween::To(nullptr, [&] { return f; }, std::function<void(float)>{}, 1.0f, 1); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
-    if (engine::kChecksOn) {
-      EXPECT_DEATH(c.make(), c.reason);
-      continue;
-    }
-    engine::Log::Clear();
-    Tween t = c.make().SetEase(Ease::Linear).OnComplete([] { FAIL(); });
-    EXPECT_FALSE(t.IsActive());
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, c.reason));
-  }
+  for (const Case& c : cases)
+    ExpectMistake(c.reason, [&] {
+      Tween t = c.make().SetEase(Ease::Linear).OnComplete([] { FAIL(); });
+      EXPECT_FALSE(t.IsActive());
+    });
   Frames(70);
 }
 
