@@ -47,11 +47,14 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "album/SaveImageLevelManager.h"
 #include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/LevelManager.h"
+#include "ui/UIManager.h"
 
 extern char** environ;
 
@@ -368,6 +371,87 @@ int Drawn(int levels) {
   return 0;
 }
 
+// ---- still: frames that show nothing new ----
+
+// Still frames: the CPU of a frame on a screen where nothing moves, kept against drawn (the skip
+// switched off on the same screen), and a minute of a child doing nothing.
+struct StillCost {
+  double kept = 0, drawn = 0;  // median CPU per frame
+  long long framesDrawn = 0;   // of the kept run
+};
+
+StillCost MeasureStill(Game& g, int frames) {
+  auto& render = g.world->GetSystem<engine::RenderSystem>();
+  StillCost cost;
+  for (bool skip : {true, false}) {
+    render.skipStillFrames = skip;
+    const long long drawn0 = render.framesDrawn();
+    std::vector<double> cpu;
+    for (int i = 0; i < frames; ++i) {
+      const double c0 = ThreadCpu();
+      g.world->Step(kFrame);
+      cpu.push_back(ThreadCpu() - c0);
+    }
+    (skip ? cost.kept : cost.drawn) = Median(cpu);
+    if (skip) cost.framesDrawn = render.framesDrawn() - drawn0;
+  }
+  render.skipStillFrames = true;
+  return cost;
+}
+
+void PrintStill(const char* screen, const StillCost& c, int frames) {
+  std::printf("still: %s: %.3f ms kept against %.3f ms drawn, median CPU per frame (%.1f %%; %lld of %d frames drawn)\n",
+              screen, c.kept * 1000, c.drawn * 1000, c.drawn > 0 ? c.kept / c.drawn * 100 : 0, c.framesDrawn, frames);
+}
+
+// Plays with the automatic player until `until` holds, lets go of the pointer and lets the screen
+// settle; false when it never held.
+bool PlayTo(Game& g, tracetint::AutoPlayOptions options, const std::function<bool()>& until) {
+  auto player = std::make_unique<tracetint::AutoPlayer>(*g.world, options);
+  const bool ok = g.StepUntil([&] { return until() || !player->playing(); }, 60 * 120) && until();
+  player.reset();
+  if (engine::Input::GetMouseButton(0)) g.world->GetSystem<engine::InputSystem>().PointerUp(engine::Input::mousePosition().xy());
+  g.StepUntil([] { return false; }, 180);
+  return ok;
+}
+
+bool CompletePanelShowing() {
+  UIManager* ui = UIManager::Ins.get();
+  if (!ui) return false;
+  engine::Image* v1 = ui->PanelComplete.get();
+  engine::CanvasGroup* v2 = ui->PanelCompleteV2.get();
+  return (v1 && v1->gameObject()->activeInHierarchy()) || (v2 && v2->gameObject()->activeInHierarchy() && v2->alpha > 0.99f);
+}
+
+// One screen per process: the record a run leaves behind stays in memory.
+int Still(const std::string& screen) {
+  constexpr int kFrames = 120;
+  Game g(true);
+  if (!g.loaded) return std::printf("still: the game scene could not be loaded\n"), 1;
+  tracetint::AutoPlayOptions straight{1, 1};
+  straight.albumChance = straight.bonusChance = straight.undoChance = 0;
+  if (screen == "palette") {
+    if (!PlayTo(g, straight, [&] { return g.gm() && g.gm()->CanFillColor; }))
+      return std::printf("still: the palette never showed\n"), 1;
+    PrintStill("the palette waiting", MeasureStill(g, kFrames), kFrames);
+  } else if (screen == "complete") {
+    if (!PlayTo(g, straight, CompletePanelShowing)) return std::printf("still: the complete panel never showed\n"), 1;
+    PrintStill("the complete panel resting", MeasureStill(g, kFrames), kFrames);
+  } else {
+    // A minute at the first level untouched, the hand tutorial showing: CPU per second of game time.
+    if (!g.StepUntil([&] { return g.LevelOnScreen(0); }, 60 * 60)) return std::printf("still: level 0 never showed\n"), 1;
+    auto& render = g.world->GetSystem<engine::RenderSystem>();
+    render.skipStillFrames = screen == "idle-kept";
+    const long long drawn0 = render.framesDrawn();
+    const double c0 = ProcessCpu();
+    g.StepUntil([] { return false; }, 60 * 60);
+    std::printf("still: a minute untouched at level 0, %s: %.1f ms CPU per second (%lld of 3600 frames drawn)\n",
+                render.skipStillFrames ? "still frames kept" : "every frame drawn", (ProcessCpu() - c0) / 60 * 1000,
+                render.framesDrawn() - drawn0);
+  }
+  return 0;
+}
+
 int RunChild(const char* self, const char* part) {
   char* argv[] = {const_cast<char*>(self), const_cast<char*>(part), nullptr};
   pid_t pid = 0;
@@ -390,9 +474,17 @@ int main(int argc, char** argv) {
   if (part == "frames") return Frames();
   if (part == "playthrough") return Playthrough();
   if (part == "drawn") return Drawn(argc > 2 ? std::atoi(argv[2]) : 0);  // a number of levels: fewer, to look closer
+  const char* still[] = {"still-palette", "still-complete", "still-idle-drawn", "still-idle-kept"};
+  if (part == "still") {
+    for (const char* p : still) std::fflush(stdout), RunChild(argv[0], p);
+    return 0;
+  }
+  if (part.starts_with("still-")) return Still(part.substr(6));
   if (!part.empty())
-    return std::fprintf(stderr, "usage: game_bench [ready|ready-without-drawing|switches|frames|playthrough|drawn]\n"), 2;
-  for (const char* p : {"ready", "ready-without-drawing", "switches", "frames", "playthrough", "drawn"}) {
+    return std::fprintf(stderr,
+                        "usage: game_bench [ready|ready-without-drawing|switches|frames|playthrough|drawn|still]\n"),
+           2;
+  for (const char* p : {"ready", "ready-without-drawing", "switches", "frames", "playthrough", "drawn", "still"}) {
     std::fflush(stdout);
     RunChild(argv[0], p);
   }

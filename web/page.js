@@ -4,7 +4,7 @@
 
 // Flags from the address: ?autoplay=2&seed=3 -> --autoplay=2 --seed 3; a bare name or =1 turns a
 // switch on, =0 leaves it off. The storage folder is the page's own and cannot be chosen.
-const SWITCHES = ['headless', 'fixed-step', 'offline', 'online', 'monkey', 'print-record'];
+const SWITCHES = ['headless', 'fixed-step', 'offline', 'online', 'monkey', 'print-record', 'draw-every-frame'];
 const ATTACHED = ['autoplay'];
 function flagsFromAddress(search) {
   const args = [];

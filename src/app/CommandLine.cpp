@@ -46,7 +46,8 @@ std::string CommandLine::Usage() {
          "                         exit code 3 when the game makes no progress for 60 s\n"
          "  --seed S               seed of the automatic player and the game's random numbers\n"
          "  --monkey               random presses, drags and releases anywhere and on every\n"
-         "                         button, at random times (seeded by --seed), for soak runs\n";
+         "                         button, at random times (seeded by --seed), for soak runs\n"
+         "  --draw-every-frame     draw every frame in full, also when nothing on screen changed\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -135,6 +136,8 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       seed = (unsigned long long)n;
     } else if (a == "--monkey") {
       monkey = true;
+    } else if (a == "--draw-every-frame") {
+      drawEveryFrame = true;
     } else if (a == "--jump-level") {
       if (!ParseInt(v, n)) return bad("a whole number");
       jumpLevel = v;

@@ -22,6 +22,7 @@ struct CommandLine {
   unsigned long long seed = 1;    // the automatic player's and the game's random numbers
   std::string jumpLevel;          // typed into the level jump tool once the game has started
   bool monkey = false;            // random presses, drags and releases (with --seed)
+  bool drawEveryFrame = false;    // draw still frames too (to compare, or chase a drawing fault)
 
   bool Parse(int argc, char** argv, std::string& error);
   // What the flags alone cannot tell: a window's screenshot without --frames, an empty

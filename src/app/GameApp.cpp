@@ -89,6 +89,7 @@ class GameSession {
     pumpPtr_ = std::make_unique<engine::EventPump>(world, window_.get());
     engine::EventPump& pump = *pumpPtr_;
     engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
+    render.skipStillFrames = !cl_.drawEveryFrame;
     engine::QuitSignal::Attach(world);
     world.GetSystem<engine::EventSystem>();
     ConnectKeyboard(pump, world);
@@ -162,7 +163,8 @@ class GameSession {
     engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
     world.NotifyQuit();
     render.DetachWindow();
-    engine::Log::Infof("Ran {} frames", world.frameCount());
+    engine::Log::Infof("Ran {} frames ({} drawn, the others showed what was already on screen)", world.frameCount(),
+                       render.framesDrawn());
     if (monkey_) {
       std::printf("%s\n", monkey_->Summary().c_str());
       std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
@@ -72,6 +73,23 @@ void SkeletonGraphic::Draw(RenderContext& ctx, float groupAlpha) {
     Vec3 corners[4] = {m.MultiplyPoint({x0, y0, 0}), m.MultiplyPoint({x0, y1, 0}), m.MultiplyPoint({x1, y1, 0}),
                        m.MultiplyPoint({x1, y0, 0})};
     ctx.DrawQuad(sprite.texture.get(), corners, sprite.uv(), c);
+  }
+}
+
+void SkeletonGraphic::WriteDrawState(DrawState& s) {
+  Graphic::WriteDrawState(s);
+  s.Add(skeleton_ != nullptr);
+  if (!skeleton_) return;
+  for (const auto& bone : skeleton_->bones()) s.Add(bone.world);
+  for (const auto& slot : skeleton_->slots()) {
+    s.Add(slot.tint);
+    s.Add(slot.part != nullptr);
+    if (!slot.part) continue;
+    s.Add(slot.part->sprite.get());
+    s.Add(slot.part->offset);
+    s.Add(slot.part->angle);
+    s.Add(slot.part->scale);
+    s.Add(slot.part->size);
   }
 }
 

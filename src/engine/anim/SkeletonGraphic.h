@@ -33,6 +33,7 @@ class SkeletonGraphic : public Graphic {
   void Update() override;
   void Draw(RenderContext& ctx, float groupAlpha) override;
   bool HitTest(Vec2) const override { return false; }
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
 
  private:

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
@@ -25,6 +26,19 @@ float LineRenderer::WidthAt(float t) const {
     return Lerp(widthCurve[i], widthCurve[i + 1], f - float(i)) * widthMultiplier;
   }
   return Lerp(startWidth, endWidth, t) * widthMultiplier;
+}
+
+void LineRenderer::WriteDrawState(DrawState& s) {
+  Renderable::WriteDrawState(s);
+  s.AddAll(points);
+  s.Add(useWorldSpace);
+  s.Add(loop);
+  s.Add(startWidth);
+  s.Add(endWidth);
+  s.Add(widthMultiplier);
+  s.AddAll(widthCurve);
+  s.Add(startColor);
+  s.Add(endColor);
 }
 
 void LineRenderer::Render(RenderContext& ctx) {

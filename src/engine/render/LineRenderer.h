@@ -27,6 +27,7 @@ class LineRenderer : public Renderable {
 
   void Render(RenderContext& ctx) override;
   bool visible() const override { return points.size() >= 2; }
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
@@ -92,6 +93,19 @@ void ParticleSystem::Render(RenderContext& ctx) {
     idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
   ctx.DrawTriangles(sprite ? sprite->texture.get() : nullptr, verts, idx);
+}
+
+void ParticleSystem::WriteDrawState(DrawState& s) {
+  Renderable::WriteDrawState(s);
+  // What each particle is drawn as, so ageing that changes neither size nor colour keeps the frame.
+  s.Add(particles_.size());
+  for (const auto& p : particles_) {
+    const float t = p.age / p.lifetime;
+    s.Add(p.position);
+    s.Add(startSize * Lerp(1, sizeOverLifetimeEnd, t));
+    s.Add(startColor * Color::Lerp(Color::White(), endColor, t));
+  }
+  s.Add(sprite.get());
 }
 
 void ParticleSystem::Fields(FieldVisitor& v) {

@@ -50,6 +50,7 @@ class ParticleSystem : public Renderable {
   void Update() override;
   void Render(RenderContext& ctx) override;
   bool visible() const override { return !particles_.empty(); }
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
 
  private:

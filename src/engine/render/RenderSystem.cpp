@@ -20,6 +20,7 @@ RenderSystem::RenderSystem(World& w) : world_(w) {
 
 RenderSystem::~RenderSystem() {
   world_.RemoveHook(hook_);
+  if (windowFrame_) SDL_DestroyTexture(windowFrame_);
   if (software_) {
     Texture::RendererDestroyed(software_);
     SDL_DestroyRenderer(software_);
@@ -28,12 +29,14 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::AttachWindow(SDL_Renderer* renderer, int x, int y, int width, int height) {
+  if (renderer != window_) DropWindowFrame();
   window_ = renderer;
   surfaceWindow_ = nullptr;
   viewX_ = x;
   viewY_ = y;
   viewW_ = std::max(1, width);
   viewH_ = std::max(1, height);
+  haveFrame_ = false;
 }
 
 void RenderSystem::AttachWindowSurface(SDL_Window* window, int x, int y, int width, int height) {
@@ -42,9 +45,38 @@ void RenderSystem::AttachWindowSurface(SDL_Window* window, int x, int y, int wid
 }
 
 void RenderSystem::DetachWindow() {
+  DropWindowFrame();
   if (window_) Texture::RendererDestroyed(window_);
   window_ = nullptr;
   surfaceWindow_ = nullptr;
+  haveFrame_ = false;
+}
+
+void RenderSystem::DropWindowFrame() {
+  if (windowFrame_) SDL_DestroyTexture(windowFrame_);
+  windowFrame_ = nullptr;
+  windowFrameFailed_ = false;
+  haveFrame_ = false;
+}
+
+SDL_Texture* RenderSystem::WindowFrame(int width, int height) {
+  if (windowFrame_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(windowFrame_, nullptr, nullptr, &w, &h);
+    if (w == width && h == height) return windowFrame_;
+    SDL_DestroyTexture(windowFrame_);
+    windowFrame_ = nullptr;
+    haveFrame_ = false;
+  }
+  if (windowFrameFailed_) return nullptr;
+  windowFrame_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!windowFrame_) {
+    windowFrameFailed_ = true;
+    Log::Infof("Frames are drawn in full every time: the renderer has no drawing target ({})", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(windowFrame_, SDL_BLENDMODE_NONE);
+  return windowFrame_;
 }
 
 void RenderSystem::EnsureSoftwareTarget(int width, int height) {
@@ -55,6 +87,7 @@ void RenderSystem::EnsureSoftwareTarget(int width, int height) {
     software_ = nullptr;
   }
   if (surface_) SDL_FreeSurface(surface_);
+  haveFrame_ = false;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface_) {
     Log::Errorf("Off-screen target {}x{} could not be made: {}", width, height, SDL_GetError());
@@ -88,10 +121,11 @@ std::vector<Renderable*> RenderSystem::DrawOrder(World& w, Camera* camera) {
   return out;
 }
 
-void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) {
+void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order,
+                             bool overlays) {
   Mat4 view = camera ? camera->WorldToPixels(ctx.width(), ctx.height()) : Mat4::Identity();
   std::vector<Renderable*> items;
-  for (Renderable* item : DrawOrder(world_, camera)) {
+  for (Renderable* item : order) {
     bool isOverlay = !camera || item->overlay();
     if (!isOverlay || overlays) items.push_back(item);
   }
@@ -120,46 +154,106 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, bool overlays) 
   }
 }
 
+void RenderSystem::WriteFrameState(Camera* camera, const std::vector<Renderable*>& order, int width, int height) {
+  state_.Clear();
+  state_.Add(width);
+  state_.Add(height);
+  state_.Add(clearColor);
+  state_.Add(camera != nullptr);
+  if (camera) {
+    state_.Add(camera->WorldToPixels(width, height));
+    state_.Add(camera->backgroundColor);
+  }
+  state_.Add(order.size());
+  for (Renderable* item : order) item->WriteDrawState(state_);
+}
+
 void RenderSystem::RenderFrame() {
-  SDL_Renderer* r = window_;
   int w = headless() ? Screen::width() : viewW_;
   int h = headless() ? Screen::height() : viewH_;
+  SDL_Renderer* r = window_;
   if (!window_) {
     EnsureSoftwareTarget(w, h);
     r = software_;
     if (!r) return;
-  } else {
-    SDL_RenderSetViewport(r, nullptr);
-    SDL_SetRenderDrawColor(r, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
-    SDL_RenderClear(r);  // the letterbox bars
-    SDL_Rect vp{viewX_, viewY_, viewW_, viewH_};
-    SDL_RenderSetViewport(r, &vp);
+  }
+  Camera* camera = Camera::main();
+  std::vector<Renderable*> order = DrawOrder(world_, camera);
+  WriteFrameState(camera, order, w, h);
+  // Made (or remade at a new size) before the test: a new texture holds no frame yet.
+  SDL_Texture* windowFrame = window_ ? WindowFrame(w, h) : nullptr;
+  bool keepsFrame = !window_ || windowFrame;
+  bool draw = !skipStillFrames || !haveFrame_ || !keepsFrame || !(state_ == drawnState_);
+  lastFrameDrawn_ = draw;
+  if (draw) {
+    drawnState_.swap(state_);
+    haveFrame_ = true;
+    ++framesDrawn_;
   }
   RenderContext ctx(r, w, h, window_ ? nullptr : surface_);
-  DrawScene(ctx, Camera::main(), true);
-  ctx.Flush();
-  SoftwareBlitEndFrame();
-  drawCalls_ = ctx.drawCalls;
-  triangles_ = ctx.triangles;
   if (window_) {
-    if (captureNext_) lastCapture_ = ReadPixels(r, viewX_, viewY_, w, h);
-    SDL_RenderPresent(r);
-  } else if (surfaceWindow_) {
-    PresentToWindowSurface();
+    DrawToWindow(ctx, windowFrame, camera, order, draw);
+  } else {
+    if (draw) {
+      DrawScene(ctx, camera, order, true);
+      ctx.Flush();
+      SoftwareBlitEndFrame();
+    }
+    if (surfaceWindow_) PresentToWindowSurface(draw);
+  }
+  if (draw) {
+    drawCalls_ = ctx.drawCalls;
+    triangles_ = ctx.triangles;
   }
   captureNext_ = false;
 }
 
-void RenderSystem::PresentToWindowSurface() {
+void RenderSystem::DrawToWindow(RenderContext& ctx, SDL_Texture* frame, Camera* camera,
+                                const std::vector<Renderable*>& order, bool draw) {
+  SDL_Renderer* r = window_;
+  SDL_Rect vp{viewX_, viewY_, viewW_, viewH_};
+  auto clearBars = [&] {
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawColor(r, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
+    SDL_RenderClear(r);
+  };
+  if (!frame) {
+    // Straight into the window, inside the game area.
+    clearBars();
+    SDL_RenderSetViewport(r, &vp);
+    DrawScene(ctx, camera, order, true);
+    ctx.Flush();
+    if (captureNext_) lastCapture_ = ReadPixels(r, viewX_, viewY_, viewW_, viewH_);
+    SDL_RenderPresent(r);
+    return;
+  }
+  SDL_SetRenderTarget(r, frame);
+  SDL_RenderSetViewport(r, nullptr);
+  if (draw) {
+    DrawScene(ctx, camera, order, true);
+    ctx.Flush();
+  }
+  if (captureNext_) lastCapture_ = ReadPixels(r, 0, 0, viewW_, viewH_);
+  SDL_SetRenderTarget(r, nullptr);
+  clearBars();
+  SDL_RenderCopy(r, frame, nullptr, &vp);
+  SDL_RenderPresent(r);
+}
+
+void RenderSystem::PresentToWindowSurface(bool redrawn) {
   // The window's surface is remade after a resize: ask for it every frame.
   SDL_Surface* out = SDL_GetWindowSurface(surfaceWindow_);
   bool ok = out && surface_;
-  if (ok) {
+  if (ok && (redrawn || out != shownSurface_ || out->w != shownW_ || out->h != shownH_)) {
     SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b)));
     SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
     SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-    ok = SDL_BlitSurface(surface_, nullptr, out, &dst) == 0 && SDL_UpdateWindowSurface(surfaceWindow_) == 0;
+    ok = SDL_BlitSurface(surface_, nullptr, out, &dst) == 0;
   }
+  ok = ok && SDL_UpdateWindowSurface(surfaceWindow_) == 0;
+  shownSurface_ = ok ? out : nullptr;
+  shownW_ = ok ? out->w : 0;
+  shownH_ = ok ? out->h : 0;
   if (!ok && !presentFailed_) Log::Errorf("Frame could not be shown in the window: {}", SDL_GetError());
   presentFailed_ = !ok;
 }
@@ -205,7 +299,7 @@ PixelImage RenderSystem::RenderCameraToImage(Camera* camera, int width, int heig
   PixelImage img;
   if (r) {
     RenderContext ctx(r, width, height, s);
-    DrawScene(ctx, camera, false);
+    DrawScene(ctx, camera, DrawOrder(world_, camera), false);
     ctx.Flush();
     img = ReadPixels(r, 0, 0, width, height);
     Texture::RendererDestroyed(r);

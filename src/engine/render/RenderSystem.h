@@ -4,15 +4,24 @@
 // draws with SDL's software renderer into a surface in memory the size of Screen; in a window it
 // draws with the window's renderer inside the letterboxed game area and presents. A window without
 // a renderer (no GPU) is drawn as headless is, then copied into the game area of its surface.
+//
+// A frame that would draw exactly what the last drawn frame shows is not drawn again: before
+// drawing, every renderable writes what its drawing reads into a DrawState (world pose, colour,
+// sprite, fill, text, points, texture versions, the draw order, the camera and the target), and
+// when that record equals the last drawn frame's, the last frame stays. Headless and in a window
+// without a renderer it stays in the software target; with the window's renderer the frame is
+// drawn into a texture that is shown again. The window is presented every frame either way.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/Png.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -56,12 +65,23 @@ class RenderSystem : public System {
   int triangles() const { return triangles_; }
   // Colour of the bars and of frames without a camera.
   Color clearColor = Color::Black();
+  // Off draws every frame in full (to compare, or to chase a drawing fault).
+  bool skipStillFrames = true;
+  // Whether the last frame was drawn, and how many frames have been drawn since the start.
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
+  long long framesDrawn() const { return framesDrawn_; }
 
  private:
   void EnsureSoftwareTarget(int width, int height);
-  void DrawScene(RenderContext& ctx, Camera* camera, bool overlays);
+  void DrawScene(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order, bool overlays);
+  void WriteFrameState(Camera* camera, const std::vector<Renderable*>& order, int width, int height);
+  // The texture the window's renderer draws each frame into; null when it cannot have one.
+  SDL_Texture* WindowFrame(int width, int height);
+  void DropWindowFrame();
+  void DrawToWindow(RenderContext& ctx, SDL_Texture* frame, Camera* camera, const std::vector<Renderable*>& order,
+                    bool draw);
   PixelImage ReadPixels(SDL_Renderer* r, int x, int y, int width, int height);
-  void PresentToWindowSurface();
+  void PresentToWindowSurface(bool redrawn);
 
   World& world_;
   World::HookId hook_;
@@ -70,6 +90,14 @@ class RenderSystem : public System {
   SDL_Renderer* window_ = nullptr;
   SDL_Window* surfaceWindow_ = nullptr;
   bool presentFailed_ = false;
+  SDL_Texture* windowFrame_ = nullptr;
+  bool windowFrameFailed_ = false;
+  // The window surface last given a frame, to know when it must be given it again.
+  SDL_Surface* shownSurface_ = nullptr;
+  int shownW_ = 0, shownH_ = 0;
+  DrawState state_, drawnState_;
+  bool haveFrame_ = false, lastFrameDrawn_ = false;
+  long long framesDrawn_ = 0;
   int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
   bool captureNext_ = false;
   PixelImage lastCapture_;

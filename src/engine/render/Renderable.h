@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class DrawState;
 class RenderContext;
 
 class Renderable : public Component {
@@ -25,6 +26,9 @@ class Renderable : public Component {
   // True when what it draws hides the whole target (a full-screen opaque picture), so whatever is
   // drawn before it need not be. ctx has the view Render would get.
   virtual bool CoversView(const RenderContext&) { return false; }
+  // Writes every value Render reads, so a frame whose record equals the last drawn one's need not
+  // be drawn. Overrides add their own fields to the base's (pose, sorting).
+  virtual void WriteDrawState(DrawState& s);
 
  protected:
   void SortingFields(FieldVisitor& v);

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
@@ -29,6 +30,14 @@ void SpriteRenderer::Render(RenderContext& ctx) {
   if (flipX) { uv.x += uv.width; uv.width = -uv.width; }
   if (flipY) { uv.y += uv.height; uv.height = -uv.height; }
   ctx.DrawQuad(sprite->texture.get(), c, uv, color);
+}
+
+void SpriteRenderer::WriteDrawState(DrawState& s) {
+  Renderable::WriteDrawState(s);
+  s.Add(sprite.get());
+  s.Add(color);
+  s.Add(flipX);
+  s.Add(flipY);
 }
 
 void SpriteRenderer::Fields(FieldVisitor& v) {

@@ -13,6 +13,7 @@ class SpriteRenderer : public Renderable {
 
   void Render(RenderContext& ctx) override;
   bool visible() const override { return bool(sprite) && color.a > 0; }
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
   // The sprite's corners in world space: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vec3 out[4]) const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -28,6 +29,12 @@ RectInt Union(RectInt a, RectInt b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
+
+// Textures are made on the loader's threads too.
+uint64_t Texture::NextId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(std::move(rgba)) {

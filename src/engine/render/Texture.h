@@ -42,6 +42,8 @@ class Texture {
   void SetPixels(std::vector<uint8_t> rgba);
   // Bumped by every change of the pixels.
   unsigned version() const { return version_; }
+  // Unique to this texture in the process, never reused (an address can be).
+  uint64_t id() const { return id_; }
   // Every texel fully opaque; worked out once per version.
   bool opaque() const;
 
@@ -59,7 +61,9 @@ class Texture {
     RectInt dirty;
   };
   void MarkDirty(RectInt r);
+  static uint64_t NextId();
   int width_, height_;
+  const uint64_t id_ = NextId();
   unsigned version_ = 0;
   mutable unsigned opaqueVersion_ = ~0u;
   mutable bool opaque_ = false;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -115,6 +116,15 @@ bool Canvas::CoversView(const RenderContext& ctx) {
   UpdateLayout();
   const std::vector<Entry> entries = Graphics();
   return LastCover(ctx, entries) < entries.size();
+}
+
+void Canvas::WriteDrawState(DrawState& s) {
+  UpdateLayout();
+  Renderable::WriteDrawState(s);
+  for (const Entry& e : Graphics()) {
+    s.Add(e.alpha);
+    if (e.alpha > 0) e.graphic->WriteDrawState(s);
+  }
 }
 
 void Canvas::Fields(FieldVisitor& v) {

@@ -48,6 +48,7 @@ class Canvas : public Renderable {
   bool visible() const override { return isRootCanvas(); }
   void Render(RenderContext& ctx) override;
   bool CoversView(const RenderContext& ctx) override;
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
 
  private:

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/render/DrawState.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -21,6 +22,18 @@ Color Graphic::Tint(float groupAlpha) const {
   if (material) c = c * material->color;
   c.a *= groupAlpha;
   return c;
+}
+
+void Graphic::WriteDrawState(DrawState& s) {
+  s.Add(color);
+  s.Add(material != nullptr);
+  if (material) {
+    s.Add(material->mainTexture.get());
+    s.Add(material->color);
+  }
+  s.Add(*transform());
+  RectTransform* rt = rectTransform();
+  s.Add(rt ? rt->rect() : Rect{});
 }
 
 void Graphic::GraphicFields(FieldVisitor& v) {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class DrawState;
 class RenderContext;
 class RectTransform;
 
@@ -28,6 +29,9 @@ class Graphic : public Component {
   virtual bool HitTest(Vec2 local) const;
   // True when drawing it with this group opacity would hide every pixel of ctx's target.
   virtual bool Covers(const RenderContext&, float /*groupAlpha*/) const { return false; }
+  // Writes every value Draw reads (see Renderable::WriteDrawState); overrides add theirs to the
+  // base's colour, material, pose and rectangle.
+  virtual void WriteDrawState(DrawState& s);
 
  protected:
   void GraphicFields(FieldVisitor& v);

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
@@ -176,6 +177,17 @@ bool Image::HitTest(Vec2 local) const {
   // Read from the sprite's own pixels: a material's texture is what is shown, not what is hit.
   return sprite->AlphaAtNormalized({(local.x - r.x) / r.width, (local.y - r.y) / r.height}) >=
          alphaHitTestMinimumThreshold;
+}
+
+void Image::WriteDrawState(DrawState& s) {
+  Graphic::WriteDrawState(s);
+  s.Add(sprite.get());
+  s.Add(type);
+  s.Add(fillMethod);
+  s.Add(fillAmount);
+  s.Add(fillClockwise);
+  s.Add(fillOrigin);
+  s.Add(preserveAspect);
 }
 
 void Image::Fields(FieldVisitor& v) {

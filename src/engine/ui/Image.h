@@ -30,6 +30,7 @@ class Image : public Graphic {
   void Draw(RenderContext& ctx, float groupAlpha) override;
   bool Covers(const RenderContext& ctx, float groupAlpha) const override;
   bool HitTest(Vec2 local) const override;
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderContext.h"
 #include "engine/ui/Font.h"
 
@@ -79,6 +80,16 @@ void Text::Draw(RenderContext& ctx, float groupAlpha) {
   Vec3 corners[4] = {m.MultiplyPoint({x, y, 0}), m.MultiplyPoint({x, y + size.y, 0}),
                      m.MultiplyPoint({x + size.x, y + size.y, 0}), m.MultiplyPoint({x + size.x, y, 0})};
   ctx.DrawQuad(picture_.get(), corners, {0, 0, 1, 1}, Tint(groupAlpha));
+}
+
+void Text::WriteDrawState(DrawState& s) {
+  Graphic::WriteDrawState(s);
+  s.Add(text);
+  s.Add(fontSize);
+  s.Add(bold);
+  s.Add(font);
+  s.Add(alignment);
+  s.Add(wrap);
 }
 
 void Text::Fields(FieldVisitor& v) {

@@ -28,6 +28,7 @@ class Text : public Graphic {
   Vec2 preferredSize() const { return preferred_; }
 
   void Draw(RenderContext& ctx, float groupAlpha) override;
+  void WriteDrawState(DrawState& s) override;
   void Fields(FieldVisitor& v) override;
 
  private:
