@@ -183,6 +183,7 @@ void ScratchCard::Update() {
   if (!cardInput || !cardRenderer) return;
   long long frame = world().frameCount();
   if (lastFrameId == frame) return;
+  inputOnAtUpdate = InputEnabled;
   cardInput->Update();
   if (isFirstFrame) {
     cardRenderer->FillRenderTextureWithColor(engine::Color::Clear());
@@ -194,6 +195,12 @@ void ScratchCard::Update() {
 }
 
 void ScratchCard::LateUpdate() {
+  // A pen that took a press after this card's Update switched input on: the press is stamped now,
+  // so it shows in this frame's drawing rather than the next.
+  if (InputEnabled && !inputOnAtUpdate && lastFrameId == world().frameCount()) {
+    lastFrameId = -1;
+    Update();
+  }
   if (ScratchSurface) ScratchSurface->Refresh();
 }
 

@@ -53,6 +53,7 @@ class ScratchCard : public engine::Component {
   bool isCanvasOverlay = false;
   bool isFirstFrame = true;
   long long lastFrameId = -1;
+  bool inputOnAtUpdate = false;  // InputEnabled when this frame's Update read the pointer
 
   ScratchMode Mode() const { return _mode; }
   // Also sets the eraser's blend: add for Erase, subtract for Restore.
