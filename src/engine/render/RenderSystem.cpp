@@ -217,6 +217,13 @@ void RenderSystem::DrawToWindow(RenderContext& ctx, SDL_Texture* frame, Camera* 
     SDL_SetRenderDrawColor(r, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderClear(r);
   };
+  if (frame && SDL_SetRenderTarget(r, frame) != 0) {
+    Log::Infof("Frames are drawn in full every time: the renderer cannot draw into a texture ({})", SDL_GetError());
+    DropWindowFrame();
+    windowFrameFailed_ = true;
+    frame = nullptr;
+    draw = true;
+  }
   if (!frame) {
     // Straight into the window, inside the game area.
     clearBars();
@@ -227,7 +234,6 @@ void RenderSystem::DrawToWindow(RenderContext& ctx, SDL_Texture* frame, Camera* 
     SDL_RenderPresent(r);
     return;
   }
-  SDL_SetRenderTarget(r, frame);
   SDL_RenderSetViewport(r, nullptr);
   if (draw) {
     DrawScene(ctx, camera, order, true);
