@@ -27,6 +27,16 @@ after(async () => {
   server?.stop();
 });
 
+// A page of a fresh profile at url, given to body and closed afterwards whatever happens.
+async function onPage(device, url, body) {
+  const { context, page } = await openPage(browser, device, url);
+  try {
+    return await body(page, context);
+  } finally {
+    await context.close();
+  }
+}
+
 async function screenshot(page, name) {
   const png = await page.screenshot();
   writeFileSync(path.join(outDir, name), png);
@@ -35,17 +45,14 @@ async function screenshot(page, name) {
 
 // The game's own frame N (written to its memory file system) and the page at that moment.
 async function settledFrame(device, name) {
-  const { context, page } = await openPage(browser, device,
-    `${server.url}?fixed-step=1&frames=${SETTLED_FRAME}&screenshot=/frame.png`);
-  try {
+  const url = `${server.url}?fixed-step=1&frames=${SETTLED_FRAME}&screenshot=/frame.png`;
+  return onPage(device, url, async (page) => {
     await until('the fixed run to end', () => page.evaluate(() => Module.endCode !== undefined), 120000, 200);
     assert.equal(await page.evaluate(() => Module.endCode), 0, page.lines.slice(-10).join('\n'));
     const own = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/frame.png'))));
     const shown = await screenshot(page, `${name}.png`);
     return { own, shown };
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 for (const [name, device] of [['phone', PHONE], ['tablet', TABLET]]) {
@@ -72,8 +79,7 @@ for (const [name, device] of [['phone', PHONE], ['tablet', TABLET]]) {
 }
 
 test('a touch hold on the pen traces the first outline, with sound and vibration', async () => {
-  const { context, page } = await openPage(browser, PHONE, `${server.url}?fixed-step=1`);
-  try {
+  await onPage(PHONE, `${server.url}?fixed-step=1`, async (page, context) => {
     await waitForLevel(page, 0);
     await until('the first outline step', async () => (await read(page, 'step')) === 1);
     await page.waitForTimeout(1500);  // the picture zooms to the first outline
@@ -104,15 +110,12 @@ test('a touch hold on the pen traces the first outline, with sound and vibration
     assert.ok(await page.evaluate(() => window.vibrations) > 0, 'the pen never vibrated');
     const changed = await pictureDifference(tool, before, null, held, null);
     assert.ok(changed > 0.5, `the screenshot did not change under the held pen (${changed})`);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('two automatic levels, then a reload resumes at level 3 with the stored record', async () => {
   // A small page, so software GL keeps up with the frames.
-  const { context, page } = await openPage(browser, SMALL, `${server.url}?autoplay=2&seed=3&fixed-step=1`);
-  try {
+  await onPage(SMALL, `${server.url}?autoplay=2&seed=3&fixed-step=1`, async (page) => {
     await until(`the automatic player to finish (${page.lines.slice(-3).join(' | ')})`,
       () => page.evaluate(() => Module.endCode !== undefined), 600000, 500);
     const summary = page.lines.find((l) => l.startsWith('autoplay:'));
@@ -130,14 +133,11 @@ test('two automatic levels, then a reload resumes at level 3 with the stored rec
     // The album's pictures were stored beside the record.
     const files = Object.keys(await storedFiles(page));
     assert.ok(files.includes('sample0') && files.includes('sample1'), `stored: ${files.join(', ')}`);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a corrupt save file in IndexedDB is kept aside and the game starts', async () => {
-  const { context, page } = await openPage(browser, PHONE, server.url);
-  try {
+  await onPage(PHONE, server.url, async (page) => {
     await waitForLevel(page, 0);
     await storageSettled(page);
     // Written from a page of the same origin that does not run the game.
@@ -151,14 +151,11 @@ test('a corrupt save file in IndexedDB is kept aside and the game starts', async
     assert.equal(aside.length, 1, `stored: ${files.join(', ')}`);
     assert.ok(page.lines.some((l) => l.includes('corrupt')), 'no log line about the corrupt file');
     assert.equal(Buffer.from((await storedFiles(page))[aside[0]]).toString(), 'this is not a save file');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('with the network off after the first visit the game starts from the offline copy', async () => {
-  const { context, page } = await openPage(browser, PHONE, server.url);
-  try {
+  await onPage(PHONE, server.url, async (page, context) => {
     await waitForLevel(page, 0);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await until('the service worker to take the page', () => page.evaluate(() => !!navigator.serviceWorker.controller));
@@ -168,15 +165,12 @@ test('with the network off after the first visit the game starts from the offlin
     await waitForLevel(page, 0);
     assert.equal(await read(page, 'reachable'), 0, 'the game still thinks it is online');
     await screenshot(page, 'offline.png');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a page hidden mid-level keeps the progress stored at hiding', async () => {
   // The level jump tool marks level 1 done and opens level 2.
-  const { context, page } = await openPage(browser, SMALL, `${server.url}?jump-level=2`);
-  try {
+  await onPage(SMALL, `${server.url}?jump-level=2`, async (page, context) => {
     await waitForLevel(page, 1);
     await page.waitForTimeout(1000);
     await storageSettled(page);
@@ -203,7 +197,5 @@ test('a page hidden mid-level keeps the progress stored at hiding', async () => 
     await next.goto(server.url);
     await waitForLevel(next, atHiding._idcurrentLevel);
     assert.deepEqual(recordOf((await storedFiles(next))['data.vxo'])._idnameLevelHadPlayed, atHiding._idnameLevelHadPlayed);
-  } finally {
-    await context.close();
-  }
+  });
 });
