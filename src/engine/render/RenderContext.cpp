@@ -25,6 +25,18 @@ void RenderContext::FlushBeforeDirectWrite() {
   if (sdlQueued_) Flush();
 }
 
+void RenderContext::Clear(Color c) {
+  if (surface_) {
+    FlushBeforeDirectWrite();
+    SoftwareFill(surface_, {0, 0, float(surface_->w), float(surface_->h)}, c, false);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderFillRect(renderer_, nullptr);
+  sdlQueued_ = true;
+}
+
 void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty() || !renderer_) return;
   // Headless, textured triangles are drawn by our own rasteriser: SDL's software one reads outside
@@ -73,7 +85,10 @@ bool RenderContext::DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rec
   SDL_FRect dst{x0, float(height_) - y1, x1 - x0, y1 - y0};
   if (dst.w <= 0 || dst.h <= 0) return true;
   const Uint8 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-  if (!texture) {
+  if (!texture && surface_) {
+    FlushBeforeDirectWrite();
+    SoftwareFill(surface_, {dst.x, dst.y, dst.w, dst.h}, color, a != 255);
+  } else if (!texture) {
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRectF(renderer_, &dst);

@@ -29,8 +29,8 @@ class RenderContext {
       : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
   // Hands every queued SDL command to the target; call before reading its pixels.
   void Flush();
-  // SDL commands issued by the caller itself (clears) must be ordered before direct writes.
-  void MarkQueued() { sdlQueued_ = true; }
+  // Every pixel of the target set to c, without blending.
+  void Clear(Color c);
   SDL_Renderer* renderer() const { return renderer_; }
   int width() const { return width_; }
   int height() const { return height_; }

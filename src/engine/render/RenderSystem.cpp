@@ -139,12 +139,7 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, const std::vect
     --from;
   }
   if (from == 0) {
-    SDL_Renderer* r = ctx.renderer();
-    Color bg = camera ? camera->backgroundColor : clearColor;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
-    SDL_RenderFillRect(r, nullptr);
-    ctx.MarkQueued();
+    ctx.Clear(camera ? camera->backgroundColor : clearColor);
   } else {
     --from;
   }

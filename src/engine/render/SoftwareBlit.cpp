@@ -138,7 +138,49 @@ __attribute__((optimize("O3"))) void OverFaded(uint32_t* __restrict out, const u
   }
 }
 
+__attribute__((optimize("O3"))) void Fill(uint32_t* __restrict out, int n, uint32_t v) {
+  for (int i = 0; i < n; ++i) out[i] = v;
+}
+
+// x / 255 rounded down, for x up to 255 * 255, without a division so the loop vectorises.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Each channel: colour (already times its alpha) plus the target's times (255 - alpha), rounded
+// down as SDL rounds.
+__attribute__((optimize("O3"))) void BlendFill(uint32_t* __restrict out, int n, uint32_t r, uint32_t g, uint32_t b,
+                                               uint32_t a, uint32_t keep) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t d = out[i];
+    out[i] = (r + Div255((d & 255) * keep)) | (g + Div255((d >> 8 & 255) * keep)) << 8 |
+             (b + Div255((d >> 16 & 255) * keep)) << 16 | (a + Div255((d >> 24) * keep)) << 24;
+  }
+}
+
 }  // namespace
+
+void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend) {
+  if (!target || !std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.width) ||
+      !std::isfinite(dst.height))
+    return;
+  const float limit = 1 << 24;
+  const int x0 = int(std::clamp(dst.x, -limit, limit)), y0 = int(std::clamp(dst.y, -limit, limit));
+  const int w = std::max(int(std::clamp(dst.width, -limit, limit)), 1);
+  const int h = std::max(int(std::clamp(dst.height, -limit, limit)), 1);
+  SDL_Rect clip;
+  SDL_GetClipRect(target, &clip);
+  const int cx0 = std::max(x0, clip.x), cx1 = std::min(x0 + w, clip.x + clip.w);
+  const int cy0 = std::max(y0, clip.y), cy1 = std::min(y0 + h, clip.y + clip.h);
+  if (cx1 <= cx0 || cy1 <= cy0) return;
+  const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+  auto* base = static_cast<uint8_t*>(target->pixels);
+  auto row = [&](int y) { return reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + cx0; };
+  if (!blend) {
+    const uint32_t v = r | g << 8 | b << 16 | a << 24;
+    for (int y = cy0; y < cy1; ++y) Fill(row(y), cx1 - cx0, v);
+    return;
+  }
+  for (int y = cy0; y < cy1; ++y) BlendFill(row(y), cx1 - cx0, r * a / 255, g * a / 255, b * a / 255, a, 255 - a);
+}
 
 void SoftwareBlitEndFrame() {
   Cache& c = TheCache();

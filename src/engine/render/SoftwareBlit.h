@@ -13,6 +13,11 @@ class Texture;
 // src: texel rectangle (x, y from the top-left, may be fractional); dst: pixels from the top-left.
 void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX,
                   bool mirrorY);
+// A solid rectangle as SDL's software renderer fills one: dst (pixels from the top-left) cut to
+// whole pixels toward zero, at least one pixel wide and high; colour and alpha written as they are
+// without blend, else blended over the target the way SDL blends a fill, to the same bytes. SDL's
+// own fill blends pixel by pixel through its generic format path for this pixel layout.
+void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend);
 // Ages the cache of prepared pictures; the render system calls it once per frame.
 void SoftwareBlitEndFrame();
 // Drops prepared pictures of a texture that is going away.
