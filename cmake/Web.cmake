@@ -5,6 +5,7 @@
 set(TRACETINT_WEB_PREFIX "" CACHE PATH "The web library cache folder (scripts/weblibs prints it)")
 set(TRACETINT_WEB_ASSETS "" CACHE PATH "The baked, web-ready assets folder to ship with the site")
 set(TRACETINT_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the site is written")
+option(TRACETINT_WEB_PROFILE "Keep function names in the wasm, for the browser's profiler" OFF)
 if(NOT EXISTS "${TRACETINT_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "TRACETINT_WEB_PREFIX (${TRACETINT_WEB_PREFIX}) holds no web libraries; run scripts/web")
 endif()
@@ -42,10 +43,14 @@ set(STB_INCLUDE_DIR ${_hostinc}/stb)
 # The toolchain's older libraries: one compatibility header, included before every source, and
 # <coroutine> mapped onto it. Exceptions are caught (the JSON readers report bad input by them).
 set(_compat ${CMAKE_SOURCE_DIR}/src/engine/platform/web)
-add_compile_options("SHELL:-include ${_compat}/WebCompat.h" -fexceptions
+# The pixel loops of the software drawing are written to vectorise: the desktop's compiler does
+# that with SSE2, here it needs WebAssembly's 128-bit SIMD, in every browser since 2023 (Safari
+# 16.4); the page says so where it is missing. Saturating float-to-integer conversions (older
+# still) spare every pixel's conversions the range checks that keep the trapping ones from trapping.
+add_compile_options("SHELL:-include ${_compat}/WebCompat.h" -fexceptions -msimd128 -mnontrapping-fptoint
                     $<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts>)
 include_directories(BEFORE SYSTEM ${_compat}/include)
-add_link_options(-fexceptions)
+add_link_options(-fexceptions -msimd128 -mnontrapping-fptoint)
 # clang warns where the desktop's compiler does not; those warnings do not stop the web build.
 set(TRACETINT_WARNINGS -Wall -Wextra -Wno-overloaded-virtual -Wno-unknown-attributes
     -Wno-ignored-attributes -Wno-deprecated-experimental-coroutine)
@@ -63,12 +68,20 @@ function(tracetint_web_site target)
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
     "-lidbfs.js"
     "--preload-file" "${TRACETINT_WEB_ASSETS}@/assets")
-  foreach(font /usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf
-               /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
-               /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-               /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-    if(EXISTS ${font})
-      list(APPEND _lines "--preload-file" "${font}@${font}")
+  if(TRACETINT_WEB_PROFILE)
+    list(APPEND _lines "--profiling-funcs")
+  endif()
+  # The game takes the first of each pair that exists (engine/ui/Font.cpp), so only that one
+  # ships: the fallback would be a second download of the same letters.
+  foreach(pair "ComicNeue-Regular.otf;DejaVuSans.ttf" "ComicNeue-Bold.otf;DejaVuSans-Bold.ttf")
+    list(GET pair 0 _first)
+    list(GET pair 1 _fallback)
+    set(_font /usr/share/fonts/opentype/comic-neue/${_first})
+    if(NOT EXISTS ${_font})
+      set(_font /usr/share/fonts/truetype/dejavu/${_fallback})
+    endif()
+    if(EXISTS ${_font})
+      list(APPEND _lines "--preload-file" "${_font}@${_font}")
     endif()
   endforeach()
   list(JOIN _lines "\n" _text)
