@@ -1,5 +1,6 @@
 // The page around the game: flags from the address, persistent storage in IndexedDB, pause and
-// store when the page is hidden or left, the offline cache. Loaded before the game's script.
+// store when the page is hidden or left, the offline cache. It loads the game's script last,
+// where the browser can run it.
 'use strict';
 
 // Flags from the address: ?autoplay=2&seed=3 -> --autoplay=2 --seed 3; a bare name or =1 turns a
@@ -20,6 +21,13 @@ function flagsFromAddress(search) {
   }
   return args.concat(['--data-dir', '/data']);
 }
+
+// The game's code uses WebAssembly's 128-bit SIMD (in every browser since 2023): an older browser
+// gets a line that says so instead of a page that never starts. The probe is the smallest module
+// with a vector instruction: (func (result v128) i32.const 0 i8x16.splat i8x16.popcnt).
+const WASM_SIMD = [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15,
+  253, 98, 11];
+const canRun = typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(WASM_SIMD));
 
 const log = [];  // every line the game wrote, for the tests and for a look in the console
 function keep(line, error) {
@@ -51,6 +59,7 @@ var Module = {
   onRuntimeInitialized: () => {
     Module.running = true;
     document.getElementById('status').remove();
+    keepOfflineCopy();
   },
   // Called after every stored change: copy the folder to IndexedDB at once; a change made while a
   // copy is on its way is copied right after it.
@@ -88,6 +97,17 @@ if (navigator.storage && navigator.storage.persist) {
   navigator.storage.persist().then((kept) =>
     keep(kept ? 'Storage is kept by the browser' : 'The browser may clear storage when space runs low', false));
 }
-if ('serviceWorker' in navigator) {
+// Registered once the game's files are in: the offline copy then takes them from the browser's
+// cache, where registering at once would download the whole site a second time beside the page.
+function keepOfflineCopy() {
+  if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker.register('sw.js').catch((err) => keep('No offline copy: ' + err, true));
+}
+
+if (canRun) {
+  const game = document.createElement('script');
+  game.src = 'tracetint.js';
+  document.body.appendChild(game);
+} else {
+  document.getElementById('status').textContent = 'This browser is too old for the game. Please update it.';
 }

@@ -136,6 +136,18 @@ test('two automatic levels, then a reload resumes at level 3 with the stored rec
   });
 });
 
+test('a browser without the WebAssembly the game needs is told so and fetches no game', async () => {
+  await onPage(PHONE, null, async (page, context) => {
+    await context.addInitScript(() => { WebAssembly.validate = () => false; });
+    const fetched = [];
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+    await page.goto(server.url);
+    await page.waitForTimeout(1000);
+    assert.match(await page.textContent('#status'), /too old for the game/);
+    assert.deepEqual(fetched.filter((f) => /tracetint\./.test(f)), []);
+  });
+});
+
 test('a corrupt save file in IndexedDB is kept aside and the game starts', async () => {
   await onPage(PHONE, server.url, async (page) => {
     await waitForLevel(page, 0);
