@@ -1,6 +1,7 @@
 // Serves the built site: node web/serve.mjs SITE_DIR PORT [HOST]. Text, code and the data file go
-// out gzip-compressed when the browser accepts it (as common static hosts do); only files inside
-// the site folder are served.
+// out gzip-compressed when the browser accepts it, each with a validator (as common static hosts
+// do), so the offline copy's fetches right after a first visit are answered from the browser's
+// cache instead of downloading the site twice; only files inside the site folder are served.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
@@ -29,12 +30,14 @@ const zipped = new Map();  // path -> { mtime, bytes }
 async function body(file, ext, gzip) {
   const info = await stat(file);
   if (!info.isFile()) return null;
-  if (!gzip || !COMPRESS.has(ext)) return { bytes: await readFile(file), gzip: false };
+  const tag = `"${info.size.toString(36)}-${Math.floor(info.mtimeMs).toString(36)}`;
+  if (!gzip || !COMPRESS.has(ext)) return { bytes: await readFile(file), gzip: false, etag: tag + '"' };
+  const etag = tag + '-gz"';
   const hit = zipped.get(file);
-  if (hit && hit.mtime === info.mtimeMs) return { bytes: hit.bytes, gzip: true };
+  if (hit && hit.mtime === info.mtimeMs) return { bytes: hit.bytes, gzip: true, etag };
   const bytes = gzipSync(await readFile(file), { level: 9 });
   zipped.set(file, { mtime: info.mtimeMs, bytes });
-  return { bytes, gzip: true };
+  return { bytes, gzip: true, etag };
 }
 
 const server = createServer(async (req, res) => {
@@ -48,9 +51,12 @@ const server = createServer(async (req, res) => {
   try {
     const out = await body(file, ext, /\bgzip\b/.test(req.headers['accept-encoding'] || ''));
     if (!out) throw new Error('not a file');
-    const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream', 'Content-Length': out.bytes.length,
-                      'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+    // no-cache: the browser asks every time, so a new build is seen at once.
+    const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                      'Vary': 'Accept-Encoding', 'ETag': out.etag };
     if (out.gzip) headers['Content-Encoding'] = 'gzip';
+    if (req.headers['if-none-match'] === out.etag) { res.writeHead(304, headers).end(); return; }
+    headers['Content-Length'] = out.bytes.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : out.bytes);
   } catch {
