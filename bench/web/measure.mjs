@@ -1,15 +1,19 @@
 // Figures of the web build, measured in Debian's headless chromium (software GL: SwiftShader, so
 // frame rates are far below a phone's GPU):
-//   - what a first visit downloads, as served (gzip) and counted by the browser, and the wasm's share
+//   - what a first visit downloads, as served (gzip) and counted by the browser: the page's own
+//     requests and the offline copy's, and the wasm's share
 //   - time from the page's start to level 1 taking touches
 //   - the game's own time per frame in wasm against the desktop build, for the same seeded frames
 //     (both headless, software drawing into memory, so both do the same work)
 //   - frames per second at 540 x 960 and on the phone page (390 x 844 at pixel ratio 3)
-// Run: node bench/web/measure.mjs (after scripts/web and a desktop build in build/).
+// Run: node bench/web/measure.mjs (after scripts/web and a desktop build in build/, or the one
+// TRACETINT_DESKTOP names).
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
-import { launch, startServer, openPage, read, until, PHONE, root, outDir } from '../../tests/web/lib.mjs';
+import { launch, launchProfile, startServer, openPage, read, until, PHONE, root, outDir } from '../../tests/web/lib.mjs';
 
+// The offline copy's requests are seen only with this set.
+process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = '1';
 const FRAMES = Number(process.env.FRAMES || 600);
 const server = await startServer();
 const browser = await launch();
@@ -17,16 +21,17 @@ const out = [];
 const say = (line) => { out.push(line); console.log(line); };
 
 try {
-  // Download and start-up, from an empty cache.
+  // Download and start-up, from an empty cache: everything the first visit fetches, the page's
+  // own requests and the offline copy's in the background, in a profile with its cache on disk
+  // as an ordinary tab has (a private tab's cache in memory keeps no file as large as the data
+  // file, so there the offline copy fetches that once more).
   {
-    const { context, page } = await openPage(browser, PHONE);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-    const urls = new Map();
-    const sizes = new Map();
-    cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
-    cdp.on('Network.loadingFinished', (e) => sizes.set(e.requestId, e.encodedDataLength));
+    const { context, close } = await launchProfile(PHONE);
+    const page = context.pages()[0] || await context.newPage();
+    const fetched = [];
+    context.on('requestfinished', (r) => fetched.push(r.sizes().then((s) => ({
+      file: new URL(r.url()).pathname.split('/').pop() || 'index.html',
+      worker: !!r.serviceWorker(), bytes: s.responseBodySize + s.responseHeadersSize }))));
     const t0 = Date.now();
     await page.goto(server.url);
     await until('level 1 to take touches', async () =>
@@ -34,29 +39,35 @@ try {
     const interactive = Date.now() - t0;
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForTimeout(1000);
-    let total = 0, wasm = 0;
-    for (const [id, bytes] of sizes) {
-      const url = urls.get(id) || '';
-      total += bytes;
-      if (url.endsWith('.wasm')) wasm = Math.max(wasm, bytes);
-    }
-    // The page's own requests; the offline copy then fetches the same files once more, in the background.
-    say(`first visit: ${(total / 1e6).toFixed(2)} MB for the page, ` +
-        `wasm ${(wasm / 1e6).toFixed(2)} MB compressed`);
+    const all = await Promise.all(fetched);
+    const sum = (list) => list.reduce((t, f) => t + f.bytes, 0);
+    const pageOwn = all.filter((f) => !f.worker), worker = all.filter((f) => f.worker);
+    const wasm = Math.max(0, ...pageOwn.filter((f) => f.file.endsWith('.wasm')).map((f) => f.bytes));
+    const data = Math.max(0, ...pageOwn.filter((f) => f.file.endsWith('.data')).map((f) => f.bytes));
+    say(`first visit: ${((sum(all)) / 1e6).toFixed(2)} MB in all: the page ${(sum(pageOwn) / 1e6).toFixed(2)} MB ` +
+        `(wasm ${(wasm / 1e6).toFixed(2)} MB, data ${(data / 1e6).toFixed(2)} MB), ` +
+        `the offline copy ${(sum(worker) / 1e6).toFixed(2)} MB more`);
     say(`page start to level 1 taking touches: ${(interactive / 1000).toFixed(2)} s`);
-    await context.close();
+    await close();
   }
 
   // The game's own time per frame: the same seeded headless frames in wasm and natively.
   {
+    // Time inside the frame callback, and the CPU time of the page's main thread (the browser's
+    // own count), so a busy machine's waits show as the difference of the two.
     const run = async (frames) => {
-      const { context, page } = await openPage(browser, PHONE, `${server.url}?headless=1&frames=${frames}&seed=1`);
+      const { context, page } = await openPage(browser, PHONE);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+      await page.goto(`${server.url}?headless=1&frames=${frames}&seed=1`);
       await until('the headless run to end', () => page.evaluate(() => Module.endCode !== undefined), 600000, 200);
-      const ms = await read(page, 'busyMs');
+      const busy = await read(page, 'busyMs');
+      const { metrics } = await cdp.send('Performance.getMetrics');
       await context.close();
-      return ms;
+      return { busy, cpu: metrics.find((m) => m.name === 'ThreadTime').value * 1000 };
     };
-    const wasmMs = ((await run(FRAMES + 1)) - (await run(1))) / FRAMES;
+    const [long, short] = [await run(FRAMES + 1), await run(1)];
+    const wasmMs = (long.busy - short.busy) / FRAMES, wasmCpuMs = (long.cpu - short.cpu) / FRAMES;
     const exe = process.env.TRACETINT_DESKTOP || path.join(root, 'build/tracetint');
     const cpu = (frames) => {
       const r = spawnSync('bash', ['-c', `TIMEFORMAT='%U %S'; { time "$0" --headless --frames ${frames} --seed 1 ` +
@@ -66,8 +77,9 @@ try {
       return (u + s) * 1000;
     };
     const nativeMs = (cpu(FRAMES + 1) - cpu(1)) / FRAMES;
-    say(`game time per headless frame over ${FRAMES} seeded frames: wasm ${wasmMs.toFixed(2)} ms (inside the ` +
-        `frame callback), native ${nativeMs.toFixed(2)} ms (user+sys CPU), ratio ${(wasmMs / nativeMs).toFixed(2)}`);
+    say(`game time per headless frame over ${FRAMES} seeded frames: wasm ${wasmMs.toFixed(2)} ms inside the ` +
+        `frame callback (${wasmCpuMs.toFixed(2)} ms CPU of the page's thread), native ${nativeMs.toFixed(2)} ms ` +
+        `(user+sys CPU), ratio ${(wasmMs / nativeMs).toFixed(2)} (CPU ${(wasmCpuMs / nativeMs).toFixed(2)})`);
   }
 
   // Frames per second, drawn through WebGL on SwiftShader.

@@ -1,7 +1,8 @@
 // Helpers of the web tests: the site served on loopback, Debian's chromium driven by
 // playwright-core, the game's exposed numbers, its storage in IndexedDB, and picture comparison.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -46,11 +47,28 @@ function chromiumPath() {
   return found;
 }
 
-export async function launch() {
+function launchOptions() {
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-quic', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
+  return { executablePath: chromiumPath(), headless: true, args, timeout: 60000 };
+}
+
+export async function launch() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser with a profile of its own on disk, as a phone's ordinary tab has (the pages of
+// launch() keep their cache in memory, as a private tab does); close() ends it and removes the
+// profile.
+export async function launchProfile(device) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'tracetint-profile-'));
+  const context = await chromium.launchPersistentContext(dir, { ...launchOptions(), ...device });
+  const close = async () => {
+    await context.close();
+    rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
+  };
+  return { context, close };
 }
 
 // A page of a fresh profile (its own storage), with the game's console kept.
