@@ -92,19 +92,7 @@ engine::Vec3 DrawOutLine::PathPos(float t) const {
 
 void DrawOutLine::SetTotalPoint() {
   if (path.empty() || !path.front()) return;
-  const VXO::ActionLib::CustomPath* p = path.front().get();
-  const float length = p->TotalLength();
-  // Whole pieces of 14; the cap keeps a corrupt stored length from overflowing the count.
-  totalPoint = length >= kPieceLength ? int32_t(std::min(length / kPieceLength, 1.0e6f)) : 0;
-  if (totalPoint < 1) {
-    // A path shorter than one piece would make every fraction k / T a division by zero.
-    if (guardedPath_ != p) {
-      guardedPath_ = p;
-      engine::Log::Errorf("DrawOutLine: path '{}' is {} long, shorter than one piece of {}; it is traced as one piece",
-                          p->name(), length, kPieceLength);
-    }
-    totalPoint = 1;
-  }
+  totalPoint = walker_.PieceCount(*path.front());
 }
 
 void DrawOutLine::StopMove() { TweenManager::KillTween(moveTween); }
@@ -211,7 +199,7 @@ void DrawOutLine::StartOnPath() {
     if (gm) gm->Events().Buzz();
   }
   StartDrawingSound();
-  pieceStart_ = world().time();
+  walker_.Start(world().time());
   if (gm && gm->Card) gm->Card->InputEnabled = true;
   if (LevelManager* lm = LevelManagers.get()) lm->isCompleAction = false;
   engine::Transform* pen = Pen();
@@ -240,26 +228,12 @@ void DrawOutLine::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
 
   const Vec3 from = PathPos(float(order) / T);
   const Vec3 to = PathPos(float(order + 1) / T);
-  const float duration = Vec3::Distance(from, to) / kSpeed;
-  // Constant speed: each piece is one straight move at 15 units per second, so the pen's pace
-  // does not pulse piece by piece.
-  moveTween = TweenManager::TweenMoveVelocity(pen, from, to, kSpeed, false).SetEase(engine::Ease::Linear);
-  moveTween.OnComplete(WhileAlive(life(), [this, order, from, to, duration] {
-    pieceStart_ += duration;
+  walker_.MovePiece(moveTween, pen, from, to, world().time(), life(), [this, order, from, to] {
     Order = order + 1;
     MoveElement(from, to, Order);
     // Where the next piece starts (the pen may already be past it after a catch-up).
     PosReturnPen = to - dirReturnPen * 0.4f;
-  }));
-  // A piece that should have begun earlier in this frame gets that time at once, so short pieces
-  // do not each cost a whole frame and the pen keeps its speed. The catch-up is bounded per
-  // frame; what is left over is made up on the next piece, since pieceStart_ keeps the schedule.
-  const float behind = world().time() - pieceStart_;
-  if (behind > 0 && duration > 0 && catchUpDepth_ < kMaxCatchUp) {
-    ++catchUpDepth_;
-    moveTween.Step(behind);
-    --catchUpDepth_;
-  }
+  });
 }
 
 void DrawOutLine::FinishPath() {

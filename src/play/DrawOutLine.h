@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "play/CustomPath.h"
 #include "play/LevelManager.h"
+#include "play/PathWalker.h"
 
 class DrawOutLine : public engine::Component {
  public:
@@ -77,9 +78,6 @@ class DrawOutLine : public engine::Component {
 
   engine::Tween flingTween_;   // the pen flung off a finished path's end
   engine::Tween returnTween_;  // the step back after a release; a new press takes over from it
-  static constexpr int kMaxCatchUp = 64;  // pieces finished inside one frame's catch-up
-  float pieceStart_ = 0;   // game time at which the current piece began, on the ideal schedule
-  int catchUpDepth_ = 0;
+  PathWalker walker_{kPieceLength, kSpeed, "DrawOutLine", "traced"};
   bool drawingSound_ = false;  // the drawing sound loop has been started and not stopped since
-  const VXO::ActionLib::CustomPath* guardedPath_ = nullptr;  // the path whose short length was logged
 };

@@ -48,19 +48,7 @@ void PenFillAuto::SetTotalPoint() {
     totalPoint = 0;
     return;
   }
-  const VXO::ActionLib::CustomPath* p = path.front().get();
-  const float length = p->TotalLength();
-  // Whole pieces of 20; the cap keeps a corrupt stored length from overflowing the count.
-  totalPoint = length >= kPieceLength ? int32_t(std::min(length / kPieceLength, 1.0e6f)) : 0;
-  if (totalPoint < 1) {
-    // A path shorter than one piece would make every fraction k / T a division by zero.
-    if (guardedPath_ != p) {
-      guardedPath_ = p;
-      engine::Log::Errorf("PenFillAuto: path '{}' is {} long, shorter than one piece of {}; it is filled as one piece",
-                          p->name(), length, kPieceLength);
-    }
-    totalPoint = 1;
-  }
+  totalPoint = walker_.PieceCount(*path.front());
 }
 
 void PenFillAuto::InitPos() {
@@ -122,7 +110,7 @@ void PenFillAuto::StartOnPath() {
   StartRoutine("PlaySoundEffect", PlaySoundEffect());
   SetCardInput(gm, true);
   if (LevelManager* lm = LevelManagers.get()) lm->isCompleAction = false;
-  pieceStart_ = world().time();
+  walker_.Start(world().time());
   const Vec3 here = Pen() ? Pen()->position() : Vec3{};
   MoveElement(here, here, Order);
 }
@@ -137,22 +125,10 @@ void PenFillAuto::MoveElement(Vec3 /*startPos*/, Vec3 /*endPos*/, int order) {
   const float T = float(totalPoint);
   const Vec3 from = PathPos(float(order) / T);
   const Vec3 to = PathPos(float(order + 1) / T);
-  const float duration = Vec3::Distance(from, to) / kSpeed;
-  // Each piece is one straight move at constant speed, so the pace does not pulse piece by piece.
-  moveTween = TweenManager::TweenMoveVelocity(pen, from, to, kSpeed, false).SetEase(engine::Ease::Linear);
-  moveTween.OnComplete(WhileAlive(life(), [this, order, from, to, duration] {
-    pieceStart_ += duration;
+  walker_.MovePiece(moveTween, pen, from, to, world().time(), life(), [this, order, from, to] {
     Order = order + 1;
     MoveElement(from, to, Order);
-  }));
-  // Pieces are far shorter than a frame's travel: a piece that should have begun earlier in this
-  // frame gets that time at once, so the pen keeps its speed instead of one piece per frame.
-  const float behind = world().time() - pieceStart_;
-  if (behind > 0 && duration > 0 && catchUpDepth_ < kMaxCatchUp) {
-    ++catchUpDepth_;
-    moveTween.Step(behind);
-    --catchUpDepth_;
-  }
+  });
 }
 
 void PenFillAuto::FinishPath() {

@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "play/CustomPath.h"
 #include "play/LevelManager.h"
+#include "play/PathWalker.h"
 
 class PenFillAuto : public engine::Component {
  public:
@@ -57,8 +58,5 @@ class PenFillAuto : public engine::Component {
   void StartOnPath();
   void FinishPath();
 
-  static constexpr int kMaxCatchUp = 64;  // pieces finished inside one frame's catch-up
-  float pieceStart_ = 0;  // game time at which the current piece began, on the ideal schedule
-  int catchUpDepth_ = 0;
-  const VXO::ActionLib::CustomPath* guardedPath_ = nullptr;  // the path whose short length was logged
+  PathWalker walker_{kPieceLength, kSpeed, "PenFillAuto", "filled"};
 };
