@@ -42,7 +42,6 @@
 #include "play/PenControl.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
-#include "play/ScratchCardRenderer.h"
 #include "play/TrackingPressPen.h"
 #include "ui/ButtonChooseColor.h"
 #include "ui/UIButton.h"
@@ -506,8 +505,8 @@ bool AutoPlayer::PickFillTarget(GameManager& gm, PenControl& pen) {
   // from nearby.
   float brushPx = 0;
   if (card->Eraser)
-    if (auto tex = card->Eraser->GetTexture(ScratchCardRenderer::MainTexProperty))
-      brushPx = float(tex->width()) * card->BrushScale.x;
+    if (const auto& brush = card->Eraser->mainSprite(); brush && brush->texture)
+      brushPx = float(brush->texture->width()) * card->BrushScale.x;
   const float imageW = std::max(1.0f, card->imageSize.x);
   const int reach = std::clamp(int(0.3f * brushPx * N / imageW), 0, 6);
   std::vector<uint8_t> worth(size_t(N) * N);

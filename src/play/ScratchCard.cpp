@@ -20,7 +20,7 @@ ScratchCard::~ScratchCard() = default;
 
 void ScratchCard::SetMode(ScratchMode mode) {
   _mode = mode;
-  if (Eraser) Eraser->SetInt(BlendOpShaderParam, mode == ScratchMode::Erase ? 0 : 2);
+  if (Eraser) Eraser->SetBlend(mode == ScratchMode::Erase ? StampBlend::Add : StampBlend::Subtract);
 }
 
 void ScratchCard::SetIsScratched(bool on) {
@@ -35,6 +35,16 @@ int ScratchCard::QualityDivisor() const {
   }
   Log::Warningf("ScratchCard: quality {} is not Low, Medium or High; using High", int(RenderTextureQuality));
   return 1;
+}
+
+ScratchBrush ScratchCard::Brush() {
+  ScratchBrush b;
+  if (Eraser) {
+    b.coverage = &Eraser->coverage();
+    b.blend = Eraser->blend();
+    b.size = {float(b.coverage->width) * BrushScale.x, float(b.coverage->height) * BrushScale.y};
+  }
+  return b;
 }
 
 engine::Camera* ScratchCard::CardCamera() const {
@@ -52,9 +62,8 @@ void ScratchCard::GetScratchBounds() {
   engine::Object* o = Surface ? Surface->gameObject() : nullptr;
   spriteRenderer = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
   rectTransform = o ? o->rectTransform() : nullptr;
-  // The engine's cameras are orthographic, so the perspective rows of the sizing never apply.
   if (spriteRenderer) {
-    if (auto main = ScratchSurface ? ScratchSurface->GetSprite(ScratchCardRenderer::MainTexProperty) : nullptr)
+    if (auto main = ScratchSurface ? ScratchSurface->mainSprite() : nullptr)
       imageSize = {main->rect.width, main->rect.height};
     else
       Log::Error("ScratchCard: the surface material has no picture; the image size is kept");
@@ -82,13 +91,22 @@ void ScratchCard::GetScratchBounds() {
 void ScratchCard::InitVariables() {
   cardInput = std::make_unique<ScratchCardInput>(this);
   cardInput->OnScratchStart = [this] { cardRenderer->IsScratched = false; };
-  cardInput->OnScratchHole = [this](Vec2 p) { cardRenderer->ScratchHole(p); };
-  cardInput->OnScratchLine = [this](Vec2 a, Vec2 b) { cardRenderer->ScratchLine(a, b); };
+  cardInput->OnScratchHole = [this](Vec2 p) { cardRenderer->ScratchHole(RenderTexture.get(), Brush(), p); };
+  cardInput->OnScratchLine = [this](Vec2 a, Vec2 b) { cardRenderer->ScratchLine(RenderTexture.get(), Brush(), a, b); };
   cardInput->OnScratch = [this](Vec2 p) { return GetScratchPosition(p); };
-  if (cardRenderer) cardRenderer->Release();
-  cardRenderer = std::make_unique<ScratchCardRenderer>(this);
-  cardRenderer->imageSize = imageSize;
-  cardRenderer->CreateRenderTexture();
+  cardRenderer = std::make_unique<ScratchCardRenderer>(imageSize, QualityDivisor());
+  CreateRenderTexture();
+}
+
+// The previous mask is dropped, freed once nothing shows it.
+void ScratchCard::CreateRenderTexture() {
+  RenderTexture = cardRenderer->CreateRenderTexture();
+  if (ScratchSurface) ScratchSurface->SetMask(RenderTexture);
+  if (Progress) {
+    Progress->SetMask(RenderTexture);
+    if (Progress->effect() == ScratchEffect::MaskProgressCutOff && ScratchSurface)
+      Progress->SetSource(ScratchSurface->mainSprite());
+  }
 }
 
 void ScratchCard::InitTriangle() {
@@ -106,13 +124,13 @@ bool Usable(const ScratchCard& card) {
 
 void ScratchCard::FillInstantly() {
   if (!Usable(*this)) return;
-  cardRenderer->FillRenderTextureWithColor(engine::Color::White());
+  ScratchCardRenderer::FillRenderTextureWithColor(RenderTexture.get(), engine::Color::White());
   cardRenderer->IsScratched = true;
 }
 
 void ScratchCard::ClearInstantly() {
   if (!Usable(*this)) return;
-  cardRenderer->FillRenderTextureWithColor(engine::Color::Clear());
+  ScratchCardRenderer::FillRenderTextureWithColor(RenderTexture.get(), engine::Color::Clear());
   cardRenderer->IsScratched = true;
 }
 
@@ -123,20 +141,20 @@ void ScratchCard::Clear() {
 
 void ScratchCard::ResetRenderTexture() {
   if (!Usable(*this)) return;
-  cardRenderer->CreateRenderTexture();
+  CreateRenderTexture();
   isFirstFrame = true;
   cardRenderer->IsScratched = true;
 }
 
 void ScratchCard::ScratchHole(Vec2 position) {
   if (!Usable(*this)) return;
-  cardRenderer->ScratchHole(position);
+  cardRenderer->ScratchHole(RenderTexture.get(), Brush(), position);
   cardRenderer->IsScratched = true;
 }
 
 void ScratchCard::ScratchLine(Vec2 start, Vec2 end) {
   if (!Usable(*this)) return;
-  cardRenderer->ScratchLine(start, end);
+  cardRenderer->ScratchLine(RenderTexture.get(), Brush(), start, end);
   cardRenderer->IsScratched = true;
 }
 
@@ -152,15 +170,29 @@ void ScratchCard::SetScratchTexture(const engine::Texture& texture) {
   SetIsScratched(true);
 }
 
+// A screen-overlay canvas lays its surface out in screen pixels, so there a screen point is
+// already a point of the surface's world.
 Vec2 ScratchCard::GetScratchPosition(Vec2 screenPoint) const {
-  engine::Transform* surface = Surface.get();
-  if (!surface || boundsSize.x == 0 || boundsSize.y == 0) return {};
   Vec3 world{screenPoint.x, screenPoint.y, 0};
   if (!isCanvasOverlay) {
     engine::Camera* cam = CardCamera();
     if (!cam) return {};
     world = cam->ScreenToWorldPoint(world);
   }
+  return PlanarScratchPosition(world);
+}
+
+Vec2 ScratchCard::WorldScratchPosition(Vec3 world) const {
+  if (!isCanvasOverlay) return PlanarScratchPosition(world);
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {};
+  Vec3 screen = cam->WorldToScreenPoint(world);
+  return PlanarScratchPosition({screen.x, screen.y, 0});
+}
+
+Vec2 ScratchCard::PlanarScratchPosition(Vec3 world) const {
+  engine::Transform* surface = Surface.get();
+  if (!surface || boundsSize.x == 0 || boundsSize.y == 0) return {};
   Vec3 l = surface->InverseTransformPoint(world);
   Vec3 s = surface->lossyScale();
   return {(l.x * s.x + boundsSize.x / 2) * imageSize.x / boundsSize.x,
@@ -186,7 +218,7 @@ void ScratchCard::Update() {
   inputOnAtUpdate = InputEnabled;
   cardInput->Update();
   if (isFirstFrame) {
-    cardRenderer->FillRenderTextureWithColor(engine::Color::Clear());
+    ScratchCardRenderer::FillRenderTextureWithColor(RenderTexture.get(), engine::Color::Clear());
     isFirstFrame = false;
   }
   if (cardInput->IsScratching()) cardInput->Scratch();
@@ -205,7 +237,6 @@ void ScratchCard::LateUpdate() {
 }
 
 void ScratchCard::OnDestroy() {
-  if (cardRenderer) cardRenderer->Release();
   cardRenderer.reset();
   cardInput.reset();
   RenderTexture.reset();

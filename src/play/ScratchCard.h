@@ -4,6 +4,10 @@
 // renderer and mask; the mask is cleared at the first per-frame update after Init, Clear or
 // ResetRenderTexture. Stamps, fills and clears land in the mask at once, so a measurement later in
 // the same frame sees them.
+//
+// The card owns the mask and hands it, with the brush, to its renderer for every stamp. A followed
+// object's world position goes straight into the surface's local space and from there to image
+// pixels; only the pointer, which is a screen point, goes through the card's camera first.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -23,7 +27,7 @@ class ScratchCard : public engine::Component {
  public:
   enum class Quality { Low = 4, Medium = 2, High = 1 };
   enum class ScratchMode { Erase = 0, Restore = 1 };
-  static constexpr const char* BlendOpShaderParam = "_BlendOpValue";
+  static constexpr const char* BlendOpShaderParam = ScratchMaterial::kBlendOp;
 
   ScratchCard();
   ~ScratchCard() override;
@@ -63,6 +67,8 @@ class ScratchCard : public engine::Component {
   void SetIsScratched(bool on);
   // RenderTextureQuality as a divisor; a value outside the enumeration counts as High.
   int QualityDivisor() const;
+  // The eraser and BrushScale as a stamp takes them.
+  ScratchBrush Brush();
 
   void Init();
   void Initt() { Init(); }
@@ -79,9 +85,15 @@ class ScratchCard : public engine::Component {
 
   // A screen point to a scratch position in image pixels, origin at the image's lower left.
   engine::Vec2 GetScratchPosition(engine::Vec2 screenPoint) const;
-  // The perspective mapping: the ray's hit on the surface plane, through the triangle's texture
-  // coordinates, times imageSize; (0, 0) when the ray is parallel to the plane or the hit is at or
-  // behind its origin.
+  // A world point (the followed object's) to a scratch position, without a screen in between
+  // unless the surface lies on a screen-overlay canvas.
+  engine::Vec2 WorldScratchPosition(engine::Vec3 world) const;
+
+  // Perspective cameras. The engine's cameras are all orthographic, so no card reaches this path:
+  // the sizing has only its orthographic rows, and the mappings above never call what follows. It
+  // is kept, whole, for a camera with perspective: the ray's hit on the surface plane, through the
+  // triangle's texture coordinates, times imageSize; (0, 0) when the ray is parallel to the plane
+  // or the hit is at or behind its origin.
   engine::Vec2 PerspectiveScratchPosition(const engine::Ray& ray) const;
 
   void Update() override;
@@ -93,5 +105,8 @@ class ScratchCard : public engine::Component {
   void GetScratchBounds();
   void InitVariables();
   void InitTriangle();
+  void CreateRenderTexture();
+  // The surface-space point to image pixels; (0, 0) without a surface or with an empty one.
+  engine::Vec2 PlanarScratchPosition(engine::Vec3 world) const;
   engine::Camera* CardCamera() const;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "play/ScratchCard.h"
 
 using engine::Input;
@@ -16,11 +15,10 @@ bool ScratchCardInput::IsScratching() const {
   return false;
 }
 
-Vec2 ScratchCardInput::SamplePoint() const {
-  if (engine::Transform* follow = scratchCard->followTrans.get()) {
-    if (engine::Camera* cam = engine::Camera::main()) return cam->WorldToScreenPoint(follow->position()).xy();
-  }
-  return Input::mousePosition().xy();
+Vec2 ScratchCardInput::SamplePosition() const {
+  if (engine::Transform* follow = scratchCard->followTrans.get()) return scratchCard->WorldScratchPosition(follow->position());
+  Vec2 pointer = Input::mousePosition().xy();
+  return OnScratch ? OnScratch(pointer) : pointer;
 }
 
 void ScratchCardInput::Update() {
@@ -29,14 +27,14 @@ void ScratchCardInput::Update() {
     isScratching[0] = false;
     isStartPosition[0] = true;
   }
-  if (Input::GetMouseButton(0)) TryScratch(0, SamplePoint());
+  if (Input::GetMouseButton(0)) TryScratch(0, SamplePosition());
   if (Input::GetMouseButtonUp(0)) isScratching[0] = false;
 }
 
-void ScratchCardInput::TryScratch(int index, Vec2 screenPoint) {
+void ScratchCardInput::TryScratch(int index, Vec2 scratchPosition) {
   if (index < 0 || index >= MaxTouchCount) return;
   size_t i = size_t(index);
-  erasePosition = OnScratch ? OnScratch(screenPoint) : screenPoint;
+  erasePosition = scratchPosition;
   if (isStartPosition[i]) {
     eraseEndPositions[i] = eraseStartPositions[i];
     eraseStartPositions[i] = erasePosition;

@@ -1,6 +1,7 @@
 #pragma once
 // Samples the followed object (or the pointer) once per frame while the card's input is on and
-// turns the samples into dots and segments. One hold with samples p1, p2, p3, ... stamps the dot
+// turns the samples into dots and segments. A followed object is mapped by the card from its world
+// position; the pointer's screen point goes through OnScratch. One hold with samples p1, p2, p3, ... stamps the dot
 // p1, then the segments p1-p2, p3-p1, p3-p4, p5-p3, ...: each frame stamps from the current sample
 // to an anchor that moves to the current sample every second frame.
 #include <array>
@@ -16,7 +17,7 @@ class ScratchCardInput {
 
   explicit ScratchCardInput(ScratchCard* card);
 
-  std::function<engine::Vec2(engine::Vec2)> OnScratch;  // screen point -> scratch position
+  std::function<engine::Vec2(engine::Vec2)> OnScratch;  // the pointer's screen point -> scratch position
   std::function<void()> OnScratchStart;
   std::function<void(engine::Vec2, engine::Vec2)> OnScratchLine;
   std::function<void(engine::Vec2)> OnScratchHole;
@@ -30,10 +31,11 @@ class ScratchCardInput {
   // This frame's sample: press, hold and release of the primary pointer, only while the card's
   // input is enabled.
   void Update();
-  void TryScratch(int index, engine::Vec2 screenPoint);
+  // Takes one sample, already a scratch position, into entry `index`.
+  void TryScratch(int index, engine::Vec2 scratchPosition);
   // Raises a dot or a segment for every entry being scratched.
   void Scratch();
 
  private:
-  engine::Vec2 SamplePoint() const;
+  engine::Vec2 SamplePosition() const;
 };

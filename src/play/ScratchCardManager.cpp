@@ -19,11 +19,11 @@ void ScratchCardManager::InitValue() {
   if (!card->MainCamera) card->MainCamera = MainCamera ? MainCamera : engine::Ref<engine::Camera>(engine::Camera::main());
   if (!card->ScratchSurface) {
     card->ScratchSurface = ScratchMaterial::Create(MaskShader);
-    if (card->ScratchSurface) card->ScratchSurface->SetSprite("_MainTex", ScratchSurfaceSprite.sprite);
+    if (card->ScratchSurface) card->ScratchSurface->SetMainSprite(ScratchSurfaceSprite.sprite);
   }
   if (!card->Eraser) {
     card->Eraser = ScratchMaterial::Create(BrushShader);
-    if (card->Eraser) card->Eraser->SetTexture("_MainTex", EraseTexture ? EraseTexture->texture : nullptr);
+    if (card->Eraser) card->Eraser->SetMainTexture(EraseTexture ? EraseTexture->texture : nullptr);
     eraserMaterial = card->Eraser;
   }
   card->BrushScale = EraseTextureScale;
@@ -31,7 +31,7 @@ void ScratchCardManager::InitValue() {
   if (!card->Progress) {
     if (ScratchSurfaceSpriteHasAlpha) {
       card->Progress = ScratchMaterial::Create(MaskProgressCutOffShader);
-      if (card->Progress) card->Progress->SetFloat(MaskProgressCutOffField, MaskProgressCutOffValue);
+      if (card->Progress) card->Progress->SetCutOff(MaskProgressCutOffValue);
     } else {
       card->Progress = ScratchMaterial::Create(MaskProgressShader);
     }
@@ -69,7 +69,7 @@ engine::Object* ScratchCardManager::PickSurface(engine::Object* chosen) {
 }
 
 void ScratchCardManager::SetEraseTexture(std::shared_ptr<engine::Texture> texture) {
-  if (eraserMaterial) eraserMaterial->SetTexture("_MainTex", std::move(texture));
+  if (eraserMaterial) eraserMaterial->SetMainTexture(std::move(texture));
 }
 
 void ScratchCardManager::ResetScratchCard() {

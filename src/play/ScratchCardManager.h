@@ -17,7 +17,7 @@
 class ScratchCardManager : public engine::Component {
  public:
   enum class ScratchCardRenderType { MeshSurface = 0, SpriteSurface = 1, ImageSurface = 2 };
-  static constexpr const char* MaskProgressCutOffField = "_CutOff";
+  static constexpr const char* MaskProgressCutOffField = ScratchMaterial::kCutOff;
 
   engine::Ref<engine::Camera> MainCamera;
   ScratchCardRenderType RenderType = ScratchCardRenderType::ImageSurface;

@@ -8,7 +8,6 @@
 #endif
 
 #include "engine/core/Log.h"
-#include "play/Mesh.h"
 
 using engine::Rect;
 using engine::RectInt;
@@ -161,14 +160,6 @@ void ScratchMask::StampRect(Rect r, const BrushCoverage& brush, StampBlend blend
     weighted ? StampSpan<true, StampBlend::Add>(r, brush) : StampSpan<false, StampBlend::Add>(r, brush);
   else
     weighted ? StampSpan<true, StampBlend::Subtract>(r, brush) : StampSpan<false, StampBlend::Subtract>(r, brush);
-}
-
-void ScratchMask::Stamp(const Mesh& quads, const BrushCoverage& brush, StampBlend blend) {
-  for (size_t k = 0; k + 3 < quads.vertices.size(); k += 4) {
-    const auto& tl = quads.vertices[k];
-    const auto& br = quads.vertices[k + 2];
-    StampRect({tl.x, br.y, br.x - tl.x, tl.y - br.y}, brush, blend);
-  }
 }
 
 void ScratchMask::CopyFrom(const engine::Texture& picture) {

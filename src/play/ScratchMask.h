@@ -14,8 +14,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
-class Mesh;
-
 // How a brush stamp combines with the mask: saturating add (Erase) or subtract (Restore).
 enum class StampBlend { Add, Subtract };
 
@@ -39,12 +37,9 @@ class ScratchMask {
   const std::vector<uint8_t>& texels() const { return texels_; }
 
   void Fill(uint8_t value);
-  // Draws every quad of the mesh (four corners per stamp, normalised mask coordinates, corner
-  // 4k top-left and 4k + 2 bottom-right) with the brush. A texel is covered when its centre lies
-  // inside the quad (left and bottom edges in, right and top edges out); its brush pixel is the
-  // one under that centre.
-  void Stamp(const Mesh& quads, const BrushCoverage& brush, StampBlend blend);
-  // Stamps one rectangle (normalised mask coordinates).
+  // Stamps the brush over one rectangle in normalised mask coordinates. A texel is covered when
+  // its centre lies inside the rectangle (left and bottom edges in, right and top edges out); its
+  // brush pixel is the one under that centre.
   void StampRect(engine::Rect r, const BrushCoverage& brush, StampBlend blend);
   // Replaces the values from a picture's red channel, scaled to the mask by nearest texel.
   void CopyFrom(const engine::Texture& picture);

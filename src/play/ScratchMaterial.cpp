@@ -12,16 +12,6 @@
 using engine::Sprite;
 using engine::Texture;
 
-namespace {
-constexpr std::string_view kMainTex = "_MainTex";
-constexpr std::string_view kMaskTex = "_MaskTex";
-constexpr std::string_view kSourceTex = "_SourceTex";
-constexpr std::string_view kBlendOp = "_BlendOpValue";
-constexpr std::string_view kCutOff = "_CutOff";
-
-bool IsProgress(ScratchEffect e) { return e == ScratchEffect::MaskProgress || e == ScratchEffect::MaskProgressCutOff; }
-}  // namespace
-
 std::shared_ptr<ScratchMaterial> ScratchMaterial::Create(const std::string& shader) {
   ScratchEffect e;
   if (shader == kMaskShader) e = ScratchEffect::Mask;
@@ -48,18 +38,51 @@ bool ScratchMaterial::HasProperty(std::string_view name) const {
   return false;
 }
 
+void ScratchMaterial::Refuse(const char* kind, std::string_view name) const {
+  engine::Log::Warningf("ScratchMaterial '{}': no {} property {}", shader_, kind, name);
+}
+
+void ScratchMaterial::SetMainSprite(std::shared_ptr<Sprite> sprite) {
+  if (IsProgress()) Refuse("picture", kMainTex);
+  else main_ = std::move(sprite);
+}
+
+void ScratchMaterial::SetMainTexture(std::shared_ptr<Texture> texture) {
+  SetMainSprite(texture ? Sprite::Create(std::move(texture)) : nullptr);
+}
+
+void ScratchMaterial::SetSource(std::shared_ptr<Sprite> sprite) {
+  if (effect_ == ScratchEffect::MaskProgressCutOff) source_ = std::move(sprite);
+  else Refuse("picture", kSourceTex);
+}
+
+void ScratchMaterial::SetMask(std::shared_ptr<ScratchMask> mask) {
+  if (effect_ == ScratchEffect::Mask || IsProgress()) mask_ = std::move(mask);
+  else Refuse("mask", kMaskTex);
+}
+
+void ScratchMaterial::SetBlend(StampBlend blend) {
+  if (effect_ == ScratchEffect::Brush) blend_ = blend;
+  else Refuse("integer", kBlendOp);
+}
+
+void ScratchMaterial::SetCutOff(float cutOff) {
+  if (effect_ == ScratchEffect::MaskProgressCutOff) cutOff_ = cutOff;
+  else Refuse("float", kCutOff);
+}
+
 void ScratchMaterial::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
   SetSprite(name, texture ? Sprite::Create(std::move(texture)) : nullptr);
 }
 
 void ScratchMaterial::SetSprite(std::string_view name, std::shared_ptr<Sprite> sprite) {
-  if (name == kMainTex && !IsProgress(effect_)) main_ = std::move(sprite);
-  else if (name == kSourceTex && effect_ == ScratchEffect::MaskProgressCutOff) source_ = std::move(sprite);
-  else engine::Log::Warningf("ScratchMaterial '{}': no picture property {}", shader_, name);
+  if (name == kMainTex) SetMainSprite(std::move(sprite));
+  else if (name == kSourceTex) SetSource(std::move(sprite));
+  else Refuse("picture", name);
 }
 
 std::shared_ptr<Sprite> ScratchMaterial::GetSprite(std::string_view name) const {
-  if (name == kMainTex && !IsProgress(effect_)) return main_;
+  if (name == kMainTex && !IsProgress()) return main_;
   if (name == kSourceTex) return source_;
   return nullptr;
 }
@@ -69,30 +92,35 @@ std::shared_ptr<Texture> ScratchMaterial::GetTexture(std::string_view name) cons
   return s ? s->texture : nullptr;
 }
 
+namespace {
+// The mask's name: "_MaskTex" on the surface effect, "_MainTex" on the progress effects.
+bool NamesMask(ScratchEffect e, std::string_view name) {
+  return e == ScratchEffect::Mask ? name == ScratchMaterial::kMaskTex
+                                  : e != ScratchEffect::Brush && name == ScratchMaterial::kMainTex;
+}
+}  // namespace
+
 void ScratchMaterial::SetMask(std::string_view name, std::shared_ptr<ScratchMask> mask) {
-  if ((name == kMaskTex && effect_ == ScratchEffect::Mask) || (name == kMainTex && IsProgress(effect_)))
-    mask_ = std::move(mask);
-  else
-    engine::Log::Warningf("ScratchMaterial '{}': no mask property {}", shader_, name);
+  if (NamesMask(effect_, name)) SetMask(std::move(mask));
+  else Refuse("mask", name);
 }
 
 std::shared_ptr<ScratchMask> ScratchMaterial::GetMask(std::string_view name) const {
-  if ((name == kMaskTex && effect_ == ScratchEffect::Mask) || (name == kMainTex && IsProgress(effect_))) return mask_;
-  return nullptr;
+  return NamesMask(effect_, name) ? mask_ : nullptr;
 }
 
 void ScratchMaterial::SetInt(std::string_view name, int value) {
-  if (name == kBlendOp && effect_ == ScratchEffect::Brush) blendOp_ = value;
-  else engine::Log::Warningf("ScratchMaterial '{}': no integer property {}", shader_, name);
+  if (name == kBlendOp) SetBlend(value == 2 ? StampBlend::Subtract : StampBlend::Add);
+  else Refuse("integer", name);
 }
 
 int ScratchMaterial::GetInt(std::string_view name) const {
-  return name == kBlendOp && effect_ == ScratchEffect::Brush ? blendOp_ : 0;
+  return name == kBlendOp && effect_ == ScratchEffect::Brush && blend_ == StampBlend::Subtract ? 2 : 0;
 }
 
 void ScratchMaterial::SetFloat(std::string_view name, float value) {
-  if (name == kCutOff && effect_ == ScratchEffect::MaskProgressCutOff) cutOff_ = value;
-  else engine::Log::Warningf("ScratchMaterial '{}': no float property {}", shader_, name);
+  if (name == kCutOff) SetCutOff(value);
+  else Refuse("float", name);
 }
 
 float ScratchMaterial::GetFloat(std::string_view name) const {

@@ -7,6 +7,8 @@
 //   "ScratchCard/MaskProgressCutOff" the mean over texels whose image alpha reaches "_CutOff"
 // Properties: "_MainTex" (the picture, the brush, or for the progress effects the mask),
 // "_MaskTex" (Mask), "_SourceTex" (cut-off only), "_BlendOpValue" (Brush), "_CutOff" (cut-off).
+// Those names are for whoever addresses a material by name; the game's own code uses the typed
+// accessors, which the named ones forward to.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,11 @@ class ScratchMaterial {
   static constexpr const char* kBrushShader = "ScratchCard/Brush";
   static constexpr const char* kMaskProgressShader = "ScratchCard/MaskProgress";
   static constexpr const char* kMaskProgressCutOffShader = "ScratchCard/MaskProgressCutOff";
+  static constexpr const char* kMainTex = "_MainTex";
+  static constexpr const char* kMaskTex = "_MaskTex";
+  static constexpr const char* kSourceTex = "_SourceTex";
+  static constexpr const char* kBlendOp = "_BlendOpValue";
+  static constexpr const char* kCutOff = "_CutOff";
 
   // Null, with a log line, when the shader names no built-in effect.
   static std::shared_ptr<ScratchMaterial> Create(const std::string& shader);
@@ -32,7 +39,24 @@ class ScratchMaterial {
   const std::string& shader() const { return shader_; }
   bool HasProperty(std::string_view name) const;
 
-  // Picture properties. A texture stands for a sprite covering all of it.
+  // Typed properties. A setter the effect has no such property for logs and changes nothing.
+  // The picture (Mask) or the brush image (Brush).
+  const std::shared_ptr<engine::Sprite>& mainSprite() const { return main_; }
+  void SetMainSprite(std::shared_ptr<engine::Sprite> sprite);
+  // A texture stands for a sprite covering all of it.
+  void SetMainTexture(std::shared_ptr<engine::Texture> texture);
+  // The image whose alpha decides which texels count (cut-off progress only).
+  void SetSource(std::shared_ptr<engine::Sprite> sprite);
+  // The mask drawn through (Mask) or measured (progress effects).
+  void SetMask(std::shared_ptr<ScratchMask> mask);
+  const std::shared_ptr<ScratchMask>& mask() const { return mask_; }
+  // Brush effect: how a stamp combines with the mask.
+  void SetBlend(StampBlend blend);
+  StampBlend blend() const { return blend_; }
+  void SetCutOff(float cutOff);
+  float cutOff() const { return cutOff_; }
+
+  // Named properties.
   void SetTexture(std::string_view name, std::shared_ptr<engine::Texture> texture);
   void SetSprite(std::string_view name, std::shared_ptr<engine::Sprite> sprite);
   std::shared_ptr<engine::Texture> GetTexture(std::string_view name) const;
@@ -45,8 +69,6 @@ class ScratchMaterial {
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
 
-  // Brush effect.
-  StampBlend blend() const { return blendOp_ == 2 ? StampBlend::Subtract : StampBlend::Add; }
   // The brush as coverage bytes, rebuilt when the brush texture changes; empty without one.
   const BrushCoverage& coverage();
 
@@ -60,13 +82,15 @@ class ScratchMaterial {
 
  private:
   ScratchMaterial(std::string shader, ScratchEffect effect);
+  bool IsProgress() const { return effect_ == ScratchEffect::MaskProgress || effect_ == ScratchEffect::MaskProgressCutOff; }
+  void Refuse(const char* kind, std::string_view name) const;
   void Compose(int px0, int py0, int px1, int py1);
 
   std::string shader_;
   ScratchEffect effect_;
   std::shared_ptr<engine::Sprite> main_, source_;
   std::shared_ptr<ScratchMask> mask_;
-  int blendOp_ = 0;
+  StampBlend blend_ = StampBlend::Add;
   float cutOff_ = 0.33f;
 
   BrushCoverage coverage_;

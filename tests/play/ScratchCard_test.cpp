@@ -98,7 +98,7 @@ TEST_F(RevealFixture, ASegmentStampsTruncDistanceOverQualityDotsAndNotItsEndPoin
       if (Set(x, row) == 0) cleared.push_back(x);
     EXPECT_EQ(cleared, c.cleared) << int(c.q) << " to " << c.to.x;
     EXPECT_EQ(Uncovered(), int(c.cleared.size()));
-    EXPECT_EQ(card->cardRenderer->meshLine->vertices.size(), 4 * c.cleared.size());
+    EXPECT_TRUE(card->IsScratched());
   }
 }
 
@@ -260,6 +260,28 @@ TEST_F(RevealFixture, AStampOverlappingTheImageIsDrawnEvenWithNoCornerInside) {
   EXPECT_EQ(Uncovered(), 10000);
 }
 
+// The followed pen is mapped from its world position, with no screen point in between.
+TEST_F(StrokeRecord, AFollowedObjectIsStampedWhereItStandsWhereverThePointerIs) {
+  PrepareStep();
+  Record();
+  auto* follow = h.world().CreateObject("Pen")->transform();
+  auto worldOver = [](Vec2 p) { return engine::Vec3{(p.x - 50) / kPixelsPerUnit, (p.y - 50) / kPixelsPerUnit, 3}; };
+  follow->SetPosition(worldOver({20, 30}));
+  card->followTrans = follow;
+  h.Press(Screen({90, 90}));
+  h.Step();
+  follow->SetPosition(worldOver({40, 30}));
+  h.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"hole 20,30", "line 20,30-40,30"}));
+  EXPECT_EQ(Set(18, 28), 0);
+  EXPECT_EQ(Set(88, 88), 255);
+  // Rotated and scaled, the surface's own space still decides the image pixel.
+  surfaceObj->transform()->SetRotation(engine::Quat::Euler(0, 0, 90));
+  Vec2 p = card->WorldScratchPosition({-20 / kPixelsPerUnit, 0, 0});
+  EXPECT_NEAR(p.x, 50, 1e-3);
+  EXPECT_NEAR(p.y, 70, 1e-3);
+}
+
 TEST_F(RevealFixture, PerspectiveMappingHitsTheSurfacePlaneOrYieldsZero) {
   // Unscaled, the surface's local units are its image units, as the perspective sizing has them.
   surfaceObj->transform()->SetLocalScale({1, 1, 1});
@@ -297,6 +319,10 @@ TEST_F(RevealFixture, PlanarMappingOnAScreenOverlayCanvasTakesTheScreenPointAsIt
   Vec2 corner = card->GetScratchPosition({540, 910});
   EXPECT_NEAR(corner.x, 0, 1e-3);
   EXPECT_NEAR(corner.y, 0, 1e-3);
+  // A followed object in the world goes through the main camera to the overlay's screen.
+  Vec2 followed = card->WorldScratchPosition(camera->ScreenToWorldPoint({640, 960, 0}));
+  EXPECT_NEAR(followed.x, 100, 1e-3);
+  EXPECT_NEAR(followed.y, 50, 1e-3);
 }
 
 TEST_F(RevealFixture, ThePictureShowsWithItsAlphaTimesOneMinusTheMask) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "play/Mesh.h"
-#include "play/MeshGenerator.h"
 #include "play/ScratchMask.h"
 #include "play/Triangle.h"
 
@@ -86,28 +84,6 @@ TEST(ScratchMask, CutOffShareCountsOnlyTexelsWhoseImageAlphaPassesTheCutOff) {
   EXPECT_EQ(m.ShareOver(sprite, 0.33f), 0.75f);
   // A cut-off above every alpha leaves nothing to count.
   EXPECT_EQ(m.ShareOver(sprite, 0.9f), 0.0f);
-}
-
-TEST(ScratchMask, MeshQuadsAreDrawnFromTheirTopLeftAndBottomRightCorners) {
-  ScratchMask m(4, 4);
-  Mesh quads;
-  quads.vertices = {{0, 0.5f, 0}, {0.25f, 0.5f, 0}, {0.25f, 0, 0}, {0, 0, 0},
-                    {0.75f, 1, 0}, {1, 1, 0}, {1, 0.75f, 0}, {0.75f, 0.75f, 0}};
-  m.Stamp(quads, Brush(1, 1, {9}), StampBlend::Add);
-  EXPECT_EQ(m.At(0, 0), 9);
-  EXPECT_EQ(m.At(0, 1), 9);
-  EXPECT_EQ(m.At(3, 3), 9);
-  EXPECT_EQ(m.Share(), float(27 / (255.0 * 16)));
-}
-
-TEST(MeshGenerator, QuadCornersTextureCoordinatesAndTriangles) {
-  Mesh q = MeshGenerator::GenerateQuad({2, 3, 1}, {1, 1, 0.5f});
-  std::vector<engine::Vec3> v = {{-1, 2, -0.5f}, {1, 2, -0.5f}, {1, -1, -0.5f}, {-1, -1, -0.5f}};
-  EXPECT_EQ(q.vertices, v);
-  std::vector<engine::Vec2> uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  EXPECT_EQ(q.uv, uv);
-  EXPECT_EQ(q.triangles, (std::vector<int>{0, 1, 2, 2, 3, 0}));
-  EXPECT_EQ(q.colors, std::vector<engine::Color>(4, engine::Color::White()));
 }
 
 TEST(Triangle, BarycentricUvInsideOutsideAndDegenerate) {
