@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -115,10 +116,10 @@ void ScratchCard::InitTriangle() {
 }
 
 namespace {
+// A card has no mask before Init: using it then is the caller's mistake, not bad content.
 bool Usable(const ScratchCard& card) {
-  if (card.cardRenderer) return true;
-  Log::Warning("ScratchCard: Init has not run; the mask is left alone");
-  return false;
+  return ENGINE_CHECK(card.cardRenderer, "ScratchCard '{}': used before Init; call Init (after the manager's InitValue) first",
+                      card.gameObject() ? card.gameObject()->name() : std::string());
 }
 }  // namespace
 

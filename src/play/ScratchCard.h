@@ -3,7 +3,8 @@
 // uncovers or restores stroke by stroke. Unusable until Init, which builds a new input sampler,
 // renderer and mask; the mask is cleared at the first per-frame update after Init, Clear or
 // ResetRenderTexture. Stamps, fills and clears land in the mask at once, so a measurement later in
-// the same frame sees them.
+// the same frame sees them. Filling, clearing, stamping or resetting a card before Init is a
+// caller's mistake: checked builds stop on it, release builds log it and leave the mask alone.
 //
 // The card owns the mask and hands it, with the brush, to its renderer for every stamp. A followed
 // object's world position goes straight into the surface's local space and from there to image

@@ -36,7 +36,7 @@ class AutoFillPen : public ::testing::Test {
     play_test::AddMainCamera(w);
     gm = play_test::AddIdleController(w);
     gm->IsAutoPenFillColor = true;
-    gm->Card = w.CreateObject("Card")->AddComponent<ScratchCard>();
+    gm->Card = play_test::AddReadyCard(w);
     gm->Scratch = w.CreateObject("Scratch")->AddComponent<ScratchCardManager>();
     auto* doneObj = w.CreateObject("DoneBtn");
     doneObj->SetActive(false);

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/GameManager.h"
+#include "play/ScratchCard.h"
 
 namespace play_test {
 
@@ -26,6 +27,17 @@ inline GameManager* AddIdleController(engine::World& w) {
   gm->IsGameStart = true;
   gm->isTrackingPressPen = true;
   return gm;
+}
+
+// A reveal surface the pens can stamp and clear, initialised on a small surface of its own as a
+// built step leaves it (a card is not to be used before Init).
+inline ScratchCard* AddReadyCard(engine::World& w) {
+  auto* surface = w.CreateObject("CardSurface", nullptr, true);
+  surface->rectTransform()->SetSizeDelta({10, 10});
+  auto* card = w.CreateObject("Card")->AddComponent<ScratchCard>();
+  card->Surface = surface->transform();
+  card->Init();
+  return card;
 }
 
 }  // namespace play_test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RevealFixture.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 using engine::Vec2;
@@ -369,6 +370,21 @@ TEST_F(RevealFixture, FailuresAreLoggedAndLeaveTheSurfaceAlone) {
   card->Init();
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Can't find Renderer or RectTransform Component!"));
   EXPECT_EQ(card->imageSize, size);
+}
+
+TEST_F(RevealFixture, UsingTheCardBeforeInitIsTheCallersMistake) {
+  if (engine::kChecksOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(card->ClearInstantly(), "ScratchCard 'Card': used before Init");
+    return;
+  }
+  engine::Log::Clear();
+  card->FillInstantly();
+  card->ScratchHole({50, 50});
+  card->ResetRenderTexture();
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "ScratchCard 'Card': used before Init"));
+  EXPECT_FALSE(card->RenderTexture);
+  EXPECT_FALSE(card->IsScratched());
 }
 
 TEST_F(RevealFixture, OutlandishSizesFromSceneDataAreClampedNotTrusted) {

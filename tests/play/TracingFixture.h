@@ -62,7 +62,7 @@ class TracingFixture : public ::testing::Test {
     gm->PenDrawOutline = penObj->AddComponent<PenOutline>();
     gm->StartDrawLine = Marker("StartDrawLine");
     gm->EndDrawLine = Marker("EndDrawLine");
-    gm->Card = w.CreateObject("Card")->AddComponent<ScratchCard>();
+    gm->Card = play_test::AddReadyCard(w);
     auto* l1 = w.CreateObject("Limit1");
     l1->transform()->SetPosition({-3, 8, 0});
     gm->LimitPosPressPenDrawOutLine = l1->transform();
