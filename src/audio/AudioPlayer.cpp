@@ -12,7 +12,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
-#include "loading/LoadSceneManager.h"
 
 namespace VXO::Audio {
 
@@ -49,17 +48,17 @@ void AudioPlayer::Setup() {
   }
   instance = made;
   if (auto s = Common::LoadSource::LoadObject<AudioSetting>("Audio setting")) made->setting_ = s;
-  VXO::LoadSceneManager::BeforeExitScene.Add(VXO::Callback<void()>::Bind(made, &AudioPlayer::OnBeforeExitScene));
 }
 
 void AudioPlayer::OnDestroy() {
-  VXO::LoadSceneManager::BeforeExitScene.Remove(VXO::Callback<void()>::Bind(this, &AudioPlayer::OnBeforeExitScene));
   if (instance.raw() == this) instance.reset();
 }
 
 void AudioPlayer::OnBeforeExitScene() {
-  if (setting_->IsStopSoundOnLoadScene()) StopSoundList();
-  if (setting_->IsStopMusicOnLoadScene()) StopMusicList();
+  AudioPlayer* player = instance.get();
+  if (!player) return;
+  if (player->setting_->IsStopSoundOnLoadScene()) player->StopSoundList();
+  if (player->setting_->IsStopMusicOnLoadScene()) player->StopMusicList();
 }
 
 void AudioPlayer::PlaySound(const Clip& clip, bool loop, bool stopAllSound, Done onDone, bool ignoreIfPlaying) {

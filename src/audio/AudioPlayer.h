@@ -38,6 +38,9 @@ class AudioPlayer : public engine::Component {
   // The player, set up on first use in the running world; null only when no world runs.
   static AudioPlayer* Instance();
   static void Setup();
+  // The scene loader calls this as a scene change starts: stops the sounds and the music the
+  // "Audio setting" says to stop. Nothing happens while no player has been made.
+  static void OnBeforeExitScene();
 
   void PlaySound(const Clip& clip, bool loop = false, bool stopAllSound = false, Done onDone = {},
                  bool ignoreIfPlaying = false);
@@ -83,7 +86,6 @@ class AudioPlayer : public engine::Component {
   void StopByName(std::vector<Audio*>& list, const std::string& name);
   static bool Playing(const std::vector<Audio*>& list, const Clip& clip);
   void SetVolume(size_t mixer, const char* parameter, float value);
-  void OnBeforeExitScene();
 
   static engine::Ref<AudioPlayer> instance;
   std::shared_ptr<AudioSetting> setting_ = std::make_shared<AudioSetting>();

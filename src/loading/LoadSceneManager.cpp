@@ -1,5 +1,6 @@
 #include "loading/LoadSceneManager.h"
 
+#include "audio/AudioPlayer.h"
 #include "common/util/DDOL.h"
 #include "common/util/LoadSource.h"
 #include "engine/assets/Resources.h"
@@ -101,7 +102,7 @@ engine::Routine LoadSceneManager::LoadAnimated(AnimLoadSceneBase* anim, std::str
                                                std::function<void()> onDone) {
   engine::Ref<AnimLoadSceneBase> animRef = anim;
   anim->StartLoad(sceneName);
-  BeforeExitScene.Invoke();
+  LeaveScene();
   auto op = world().LoadSceneAsync(sceneName);
   std::string previous = LastScene;
   LastScene = CurrentScene();
@@ -152,8 +153,13 @@ void LoadSceneManager::RemoveAllAnimObj() {
   listAnim.clear();
 }
 
-bool LoadSceneManager::LoadSceneDefault(const std::string& sceneName) {
+void LoadSceneManager::LeaveScene() {
+  Audio::AudioPlayer::OnBeforeExitScene();
   BeforeExitScene.Invoke();
+}
+
+bool LoadSceneManager::LoadSceneDefault(const std::string& sceneName) {
+  LeaveScene();
   return world().LoadScene(sceneName);
 }
 

@@ -63,6 +63,9 @@ class LoadSceneManager : public engine::Component {
 
  private:
   static void Setup();
+  // What a change does before it leaves the scene: the audio player stops what its setting says,
+  // then BeforeExitScene is raised.
+  static void LeaveScene();
   engine::Routine LoadAnimated(AnimLoadSceneBase* anim, std::string sceneName, std::function<void()> onDone);
 
   static engine::Ref<LoadSceneManager> _instance;

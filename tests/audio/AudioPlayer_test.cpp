@@ -5,7 +5,6 @@
 #include "AudioFixture.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "loading/LoadSceneManager.h"
 
 using namespace audio_test;
 using VXO::Audio::AudioPlayer;
@@ -86,7 +85,7 @@ TEST_F(AudioPlayerTest, AStoppedOrReplacedVoiceNeverCallsBack) {
       {"StopSoundList", [](AudioPlayer& p) { p.StopSoundList(); }},
       {"stopAllSound", [](AudioPlayer& p) { p.PlaySound(Clip("chime"), false, true); }},
       {"same clip again", [](AudioPlayer& p) { p.PlaySound(Clip("pop")); }},
-      {"leaving the scene", [](AudioPlayer&) { VXO::LoadSceneManager::BeforeExitScene.Invoke(); }},
+      {"leaving the scene", [](AudioPlayer&) { AudioPlayer::OnBeforeExitScene(); }},
   };
   for (auto& [what, stop] : stops) {
     SCOPED_TRACE(what);
@@ -203,7 +202,7 @@ TEST_P(LeavingAScene, StopsWhatTheSettingSaysAndKeepsTheRestPlaying) {
   AudioPlayer* player = AudioPlayer::Instance();
   player->PlaySound(Clip("pop"), true);
   player->PlayMusic(Clip("music_a"), true);
-  VXO::LoadSceneManager::BeforeExitScene.Invoke();
+  AudioPlayer::OnBeforeExitScene();
   ASSERT_TRUE(h->world().LoadScene("Next"));
   h->StepSeconds(1);
   EXPECT_EQ(IsPlaying("pop"), !stopSound);

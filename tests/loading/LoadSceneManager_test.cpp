@@ -1,8 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "../engine/audio/AudioTestSupport.h"
 #include "LoadingFixture.h"
+#include "audio/AudioPlayer.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/CanvasGroup.h"
@@ -103,6 +107,25 @@ TEST_F(LoadSceneManagerTest, AnimatedLoadGoesThroughTheEngineInOrderWithRisingPr
   EXPECT_LT(anim->progresses.front(), 0.5f);
   EXPECT_EQ(anim->progresses.back(), 1.0f);
   EXPECT_EQ(anim->transform()->parent(), loader->transform());  // kept across the load
+}
+
+TEST_F(LoadSceneManagerTest, EitherKindOfChangeStopsWhatTheAudioSettingSays) {
+  engine::AudioDevice::UseNull();
+  engine::testsupport::WriteWav(root_ / "assets/Resources/Sounds/loop.wav", 5);
+  WriteText("Audio setting.asset.json", R"({"isStopSoundOnLoadScene": true, "isStopMusicOnLoadScene": false})");
+  VXO::Audio::AudioPlayer* player = VXO::Audio::AudioPlayer::Instance();
+  ASSERT_NE(player, nullptr);
+  const engine::AudioClipRef clip(engine::ClipCache::Load("Sounds/loop.wav"));
+  for (auto [type, scene] : {std::pair{LoadType::Default, "Next"}, std::pair{LoadType::LoadSceneAnim, "Start"}}) {
+    SCOPED_TRACE(scene);
+    player->PlaySound(clip, true);
+    player->PlayMusic(clip, true, true);
+    loader->LoadScene(scene, nullptr, {}, type);
+    ASSERT_TRUE(h->StepUntil([&] { return !loader->IsLoading(); }, 2));
+    EXPECT_EQ(loader->CurrentScene(), scene);
+    EXPECT_TRUE(player->listCurrentSound().empty());
+    EXPECT_EQ(player->listCurrentMusic().size(), 1u);
+  }
 }
 
 TEST_F(LoadSceneManagerTest, TheDefaultCoverFadesInFollowsProgressAndFadesOutBeforeTheSceneIsReady) {
