@@ -37,7 +37,9 @@
 
 #include <fmt/format.h>
 
+#include "album/SaveImageLevelManager.h"
 #include "app/AutoPlayer.h"
+#include "data/DataLevel.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
@@ -50,8 +52,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "album/SaveImageLevelManager.h"
-#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/LevelManager.h"
 #include "ui/UIManager.h"

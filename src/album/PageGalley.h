@@ -4,11 +4,11 @@
 // album holds a page's pictures only while it is on screen: the page says when it shows and goes.
 #include <cstdint>
 
+#include "album/ButtonLevelImageGalley.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/ButtonLevelImageGalley.h"
 
 class PageGalley : public engine::Component {
  public:

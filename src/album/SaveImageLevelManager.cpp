@@ -10,6 +10,7 @@
 #include "album/FileLib.h"
 #include "common/tween/TweenManager.h"
 #include "common/util/RefUtil.h"
+#include "data/DataLevel.h"
 #include "data/DataStatusGame.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Keyboard.h"
 #include "game/ControllerSeams.h"
-#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 
@@ -460,7 +460,7 @@ ButtonLevelImageGalley* SaveImageLevelManager::SlotFor(int32_t id) {
 }
 
 void SaveImageLevelManager::FinishCapture() {
-  if (UIManager* ui = UIManager::Ins.get()) ui->ShowPanelNavigation(ui->NavigationPanel.get());
+  OnFinishCapture.Invoke();
   if (GameManager* gm = GameManager::Ins.get()) gm->PlayEffectComplete();
   DataStatusGame::Instance()->SaveLocalData();
 }

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "album/ButtonLevelImageGalley.h"
+#include "common/events/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -32,7 +34,6 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "album/PageGalley.h"
-#include "ui/ButtonLevelImageGalley.h"
 
 class SaveImageLevelManager : public engine::Component {
  public:
@@ -75,6 +76,9 @@ class SaveImageLevelManager : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
   void CamCapture(int32_t IDlevel);
+  // Raised as a capture ends (stored or not), before the completion effect and the stored record;
+  // the panel presenter shows the navigation panel then.
+  static inline VXO::CallbackList<void()> OnFinishCapture;
   // One page on; nothing on the last page. A turn asked for while another is still fading is
   // ignored: two quick taps would otherwise count two pages while showing one.
   void NextPage();

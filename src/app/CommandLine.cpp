@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/DataLevel.h"
+#include "data/DataLevel.h"
 
 namespace tracetint {
 namespace {

@@ -1,11 +1,11 @@
 #include "audio/AudioManager.h"
 
+#include "data/DataLevel.h"
 #include "data/DataStatusGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
-#include "game/DataLevel.h"
 
 ENGINE_COMPONENT(AudioManager);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bonus/LevelBonusBtn.h"
+#include "data/DataLevel.h"
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
 #include "engine/assets/Resources.h"
@@ -11,7 +12,6 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "game/DataLevel.h"
 
 ENGINE_COMPONENT(GalleryLevelBonusManager);
 

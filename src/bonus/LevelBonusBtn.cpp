@@ -16,10 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "engine/ui/CanvasGroup.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
-#include "ui/UIManager.h"
 
 ENGINE_COMPONENT(LevelBonusBtn);
 
@@ -136,9 +134,7 @@ void LevelBonusBtn::EnterLevel() {
       data->SaveLocalData();
     }
   }
-  if (UIManager* ui = UIManager::Ins.get())
-    for (const engine::Ref<engine::CanvasGroup>& group : ui->HideUI)
-      if (group) group->gameObject()->SetActive(false);
+  OnEnterLevel.Invoke();
   SpawnLevelBonus(levelBonus);
 }
 
@@ -175,10 +171,7 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
   engine::Transform* spawn = gallery ? gallery->PosSpawnLevelBonus.get() : nullptr;
   if (!gm) return;
-  UIManager* ui = UIManager::Ins.get();
-
-  if (ui && ui->BackGalleyBonusLevel) ui->BackGalleyBonusLevel->SetActive(true);
-  if (ui) VXO::SetActive(ui->progressFillColorTxt, false);
+  OnOpeningLevel.Invoke();
   gm->DoneBtn.SetActive(false);
 
   gm->_isDrawOutline = false;
@@ -217,12 +210,7 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   ReleaseOtherPictures(level);
 
   gm->HidePanelChooseColor();
-  if (ui) {
-    ui->CloseGalleyBonusLevel();
-    // After the last level the picture opens from the end of the game; leaving it goes back there.
-    ui->HideCommingSoonPanel();
-    ui->CloseGalley();
-  }
+  OnLevelOpened.Invoke();
   if (AdsIcon) AdsIcon->SetActive(false);
   gm->isSuccessReward = true;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/events/CallbackList.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -25,6 +26,13 @@ class Template;
 class LevelBonusBtn : public engine::Component {
  public:
   static constexpr float kPressScale = 0.9f, kPressSeconds = 0.1f, kReleaseSeconds = 0.2f;
+
+  // Raised as a picture is entered (the game's own controls go away), as its template is in and
+  // about to replace the running level (the way back shows, the fill progress hides), and once it
+  // has replaced it (the gallery, the coming-soon panel and the album close).
+  static inline VXO::CallbackList<void()> OnEnterLevel;
+  static inline VXO::CallbackList<void()> OnOpeningLevel;
+  static inline VXO::CallbackList<void()> OnLevelOpened;
 
   int32_t IDBtn = 0;
   engine::AssetReference levelBonus;

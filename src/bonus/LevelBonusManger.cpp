@@ -15,7 +15,6 @@
 #include "game/GameManager.h"
 #include "play/ColliderStep.h"
 #include "play/PenControl.h"
-#include "ui/UIManager.h"
 
 using VXO::SetActive;
 using VXO::WhileAlive;
@@ -36,7 +35,7 @@ void PopFront(std::vector<T>& list) {
 }  // namespace
 
 void LevelBonusManger::Start() {
-  if (UIManager* ui = UIManager::Ins.get(); ui && ui->TapToStart) ui->TapToStart->SetActive(false);
+  OnStartLevel.Invoke();
   isThefirstInit = false;
   DefaultPos = transform()->position();
   CurrentStep = 1;

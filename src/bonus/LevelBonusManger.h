@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "common/events/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -25,6 +26,8 @@
 class LevelBonusManger : public engine::Component, public FirstFillHint {
  public:
   static constexpr float kFocusMoveSeconds = 0.5f;
+  // Raised as a picture starts, before its regions are set up: the tap-to-start prompt goes.
+  static inline VXO::CallbackList<void()> OnStartLevel;
   static constexpr float kPenGlideSeconds = 0.4f;
   static constexpr float kDoneShare = 0.25f;        // the share still hidden at which a region may be closed
   static constexpr float kBrushEnlarge = 1.1f;      // the brush is a tenth larger than in a normal level

@@ -7,7 +7,7 @@
 // Choosing lowers the palette, tints the step's region, its finished-colour layer (still
 // invisible) and the fill pen, refills the reveal surface and glides the pen to the step's start
 // point; filling is allowed, and undo armed again, only once the pen has arrived.
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 class ButtonChooseColor : public VXO::UIExtend::CustomButton {
  public:

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 class ButtonPenSkin : public VXO::UIExtend::CustomButton {
  public:

@@ -8,7 +8,7 @@
 // gone, the palette opens for the next region or, after the last one, the level is complete: the
 // complete panel shows and progress is stored (online, and not for an album replay). Until then
 // the settings, undo and pen-skin buttons do not answer; whoever opens the next thing re-arms them.
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 #include "ui/UIButton.h"
 
 class LevelManager;

@@ -9,7 +9,7 @@
 // (fireworks and cheer) and, once the pen is away, shrinks the picture to 0.75 at its rest
 // position, where it stays until the child leaves it.
 #include "engine/core/Ref.h"
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 #include "ui/UIButton.h"
 
 class DoneButtonGalleyBonus : public VXO::UIExtend::CustomButton {

@@ -2,7 +2,7 @@
 // The touch area of the album: press feedback registered at creation, no sound and no tutorial
 // stop; it remembers the world x of the last press, and the pointer-up turns the page by where
 // that press began: right of world x 2 forward, left of -2 back, in between not at all.
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 class SwipePage : public VXO::UIExtend::CustomButton {
  public:

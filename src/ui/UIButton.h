@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 class UIButton : public VXO::UIExtend::CustomButton {
  public:

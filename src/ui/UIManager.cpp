@@ -3,6 +3,9 @@
 #include <string>
 
 #include "album/AlbumScreen.h"
+#include "album/SaveImageLevelManager.h"
+#include "bonus/LevelBonusBtn.h"
+#include "bonus/LevelBonusManger.h"
 #include "common/tween/TweenManager.h"
 #include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
@@ -86,10 +89,46 @@ void UIManager::Awake() {
   Ins = this;
   Register(*this);
   ConnectSeams();
+  ListenToScreens(true);
 }
 
 void UIManager::OnDestroy() {
+  ListenToScreens(false);
   if (Ins.get() == this) Ins.reset();
+}
+
+void UIManager::ListenToScreens(bool on) {
+  auto listen = [this, on](VXO::CallbackList<void()>& list, void (UIManager::*handler)()) {
+    auto callback = VXO::Callback<void()>::Bind(this, handler);
+    if (on) list.Add(callback);
+    else list.Remove(callback);
+  };
+  listen(SaveImageLevelManager::OnFinishCapture, &UIManager::ShowNavigationAfterCapture);
+  listen(LevelBonusBtn::OnEnterLevel, &UIManager::HideUIForBonus);
+  listen(LevelBonusBtn::OnOpeningLevel, &UIManager::ShowBonusControls);
+  listen(LevelBonusBtn::OnLevelOpened, &UIManager::CloseScreensForBonus);
+  listen(LevelBonusManger::OnStartLevel, &UIManager::HideTapToStartForBonus);
+}
+
+void UIManager::HideUIForBonus() {
+  for (const engine::Ref<engine::CanvasGroup>& group : HideUI)
+    if (group) group->gameObject()->SetActive(false);
+}
+
+void UIManager::ShowBonusControls() {
+  if (BackGalleyBonusLevel) BackGalleyBonusLevel->SetActive(true);
+  VXO::SetActive(progressFillColorTxt, false);
+}
+
+void UIManager::CloseScreensForBonus() {
+  CloseGalleyBonusLevel();
+  // After the last level the picture opens from the end of the game; leaving it goes back there.
+  HideCommingSoonPanel();
+  CloseGalley();
+}
+
+void UIManager::HideTapToStartForBonus() {
+  if (TapToStart) TapToStart->SetActive(false);
 }
 
 void UIManager::ConnectSeams() {

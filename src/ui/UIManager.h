@@ -137,6 +137,13 @@ class UIManager : public engine::Component, public PlayPanels {
 
  private:
   void ConnectSeams();
+  // The album and the bonus pictures announce what they do; the presenter answers with its panels.
+  void ListenToScreens(bool on);
+  void ShowNavigationAfterCapture() { ShowPanelNavigation(NavigationPanel.get()); }
+  void HideUIForBonus();
+  void ShowBonusControls();
+  void CloseScreensForBonus();
+  void HideTapToStartForBonus();
   void HideGameUI();
   void ShowGameUI();
   void FadeOutCaptionPicture();

@@ -20,6 +20,7 @@ class AlbumCapture : public AlbumFixture {
     h->world().GetSystem<engine::RenderSystem>();
   }
   void TearDown() override {
+    SaveImageLevelManager::OnFinishCapture.Clear();
     engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
     AlbumFixture::TearDown();
   }
@@ -37,7 +38,11 @@ TEST_F(AlbumCapture, StoresTheScreenAsTheLevelsPictureAndShowsItInItsSlot) {
   Played(0);
   Start();
   Record().IDLevelHadPlayed() = {0};
+  // The presenter shows the navigation panel on this, before the record is stored.
+  std::vector<size_t> storedWhenFinished;
+  SaveImageLevelManager::OnFinishCapture.Add([&] { storedWhenFinished.push_back(Stored().ImageDatas().size()); });
   Complete(0);
+  EXPECT_EQ(storedWhenFinished, std::vector<size_t>{0});
   auto bytes = FileLib::LoadFileOnDiskAsync("sample0");
   ASSERT_TRUE(bytes);
   auto sprite = FileLib::ConvertBytesToSprite(*bytes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../game/GameSandbox.h"
+#include "album/ButtonLevelImageGalley.h"
 #include "album/FileLib.h"
 #include "album/PageGalley.h"
 #include "album/SaveImageLevelManager.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/Text.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
-#include "ui/ButtonLevelImageGalley.h"
 #include "ui/SwipePage.h"
 #include "ui/UIManager.h"
 

@@ -13,6 +13,7 @@
 #include "album/FileLib.h"
 #include "album/SaveImageLevelManager.h"
 #include "common/util/RefUtil.h"
+#include "data/DataLevel.h"
 #include "data/DataStatusGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"

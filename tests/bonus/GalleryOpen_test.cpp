@@ -89,6 +89,7 @@ TEST_F(Gallery, FirstTapCreatesAndStoresAnEmptyRecordAndOpensAtRegionOne) {
   ASSERT_NO_FATAL_FAILURE(OpenGallery());
   LevelBonusBtn* b = Button(1);
   Tap(b->gameObject());
+  EXPECT_FALSE(UIManager::Ins->GalleyBonusBtn->activeSelf()) << "the game's own controls went away";
 
   ASSERT_EQ(Record().LevelBonusProperties().size(), 1u);
   EXPECT_EQ(Record().LevelBonusProperties()[0].Id(), 1);

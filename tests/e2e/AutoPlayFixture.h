@@ -11,6 +11,7 @@
 
 #include "app/AutoPlayer.h"
 #include "data/BinaryDataManager.h"
+#include "data/DataLevel.h"
 #include "data/DataStatusGame.h"
 #include "data/JsonTool.h"
 #include "data/LocalData.h"
@@ -19,7 +20,6 @@
 #include "engine/platform/Reachability.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
-#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "ui/UIButton.h"
 #include "../support/GameProcess.h"

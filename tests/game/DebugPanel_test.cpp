@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataLevel.h"
 #include "data/DataStatusGame.h"
 #include "data/LocalData.h"
 #include "engine/audio/AudioDevice.h"
@@ -19,7 +20,6 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/Text.h"
-#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/PenFillAuto.h"
 #include "../support/GameProcess.h"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "data/DataLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Paths.h"
@@ -14,7 +15,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/assets/Resources.h"
 #include "audio/AudioGlobal.h"
-#include "game/DataLevel.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 

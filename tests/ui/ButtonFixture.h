@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../audio/AudioFixture.h"
+#include "album/ButtonLevelImageGalley.h"
 #include "audio/AudioManager.h"
 #include "common/observer/EventDispatcher.h"
 #include "engine/audio/AudioSource.h"
@@ -22,11 +23,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventRelay.h"
 #include "game/ControllerSeams.h"
+#include "game/CustomButton.h"
 #include "game/GameManager.h"
 #include "ui/ButtonChooseColor.h"
-#include "ui/ButtonLevelImageGalley.h"
 #include "ui/ButtonPenSkin.h"
-#include "ui/CustomButton.h"
 #include "ui/DoneButton.h"
 #include "ui/DoneButtonGalleyBonus.h"
 #include "ui/SwipePage.h"

@@ -11,13 +11,13 @@
 
 #include "../engine/audio/AudioTestSupport.h"
 #include "../play/LevelFixture.h"
+#include "data/DataLevel.h"
 #include "data/DataManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Reachability.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventRelay.h"
 #include "game/EventManager.h"
-#include "game/DataLevel.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 

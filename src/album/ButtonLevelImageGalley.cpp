@@ -1,4 +1,4 @@
-#include "ui/ButtonLevelImageGalley.h"
+#include "album/ButtonLevelImageGalley.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 #include "audio/AudioGlobal.h"
 #include "audio/AudioManager.h"

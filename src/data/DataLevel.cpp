@@ -1,4 +1,4 @@
-#include "game/DataLevel.h"
+#include "data/DataLevel.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 class ButtonLevelImageGalley : public VXO::UIExtend::CustomButton {
  public:
