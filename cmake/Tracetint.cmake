@@ -1,3 +1,21 @@
+# The include root of one folder of src/: <build>/include/<folder> holds a single link to
+# src/<folder>, so a target given that root sees "<folder>/..." headers and no other folder's.
+# Every library publishes its own root, so what a library may include is exactly what it links.
+function(tracetint_include_root folder outVar)
+  set(_root ${CMAKE_BINARY_DIR}/include/${folder})
+  set(_link ${_root}/${folder})
+  set(_to ${CMAKE_SOURCE_DIR}/src/${folder})
+  if(IS_SYMLINK ${_link})
+    file(READ_SYMLINK ${_link} _was)
+  endif()
+  if(NOT _was STREQUAL _to)
+    file(MAKE_DIRECTORY ${_root})
+    file(REMOVE ${_link})
+    file(CREATE_LINK ${_to} ${_link} SYMBOLIC)
+  endif()
+  set(${outVar} ${_root} PARENT_SCOPE)
+endfunction()
+
 # tracetint_engine_lib(name DIRS d... [FILES f...] [EXCLUDE f...] DEPS t...): a static library of
 # every .cpp in src/engine/<d>, or an interface library while a folder has no sources yet.
 function(tracetint_engine_lib name)
@@ -30,17 +48,57 @@ function(tracetint_engine_lib name)
   foreach(f ${A_EXCLUDE})
     list(REMOVE_ITEM _srcs ${CMAKE_SOURCE_DIR}/src/engine/${f})
   endforeach()
+  tracetint_include_root(engine _root)
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${_root})
     target_compile_options(${name} PRIVATE ${TRACETINT_WARNINGS})
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${_root})
     target_link_libraries(${name} INTERFACE ${A_DEPS})
   endif()
   set_property(GLOBAL APPEND PROPERTY TRACETINT_STATIC_LIBS ${name})
+endfunction()
+
+# tracetint_game_lib(folder DEPS lib...): the static library of every .cpp in src/<folder>. It may
+# depend only on libraries declared before it, so the folders cannot form a cycle.
+function(tracetint_game_lib name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  set(_below)
+  foreach(d ${A_DEPS})
+    if(NOT TARGET ${d})
+      message(FATAL_ERROR "src/${name} depends on '${d}', which is not declared before it")
+    endif()
+    get_property(_b GLOBAL PROPERTY TRACETINT_BELOW_${d})
+    list(APPEND _below ${d} ${_b})
+  endforeach()
+  list(REMOVE_DUPLICATES _below)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  tracetint_include_root(${name} _root)
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${_root})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  target_compile_options(${name} PRIVATE ${TRACETINT_WARNINGS})
+  set_property(GLOBAL PROPERTY TRACETINT_BELOW_${name} ${_below})
+  set_property(GLOBAL APPEND PROPERTY TRACETINT_GAME_LIBS ${name})
+endfunction()
+
+# tracetint_tolerate(lib folder...): lets lib include folders above it (headers only; the symbols
+# come with the whole game at the final link). For includes on their way out only.
+function(tracetint_tolerate lib)
+  foreach(f ${ARGN})
+    tracetint_include_root(${f} _root)
+    target_include_directories(${lib} PRIVATE ${_root})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY TRACETINT_TOLERATES_${lib} ${ARGN})
+endfunction()
+
+# The app's own headers, for the executable and the tests and benchmarks that build its files.
+function(tracetint_app_headers target)
+  tracetint_include_root(app _root)
+  target_include_directories(${target} PRIVATE ${_root})
 endfunction()
 
 # Links the whole of each static library (types register themselves from static initialisers).
@@ -56,12 +114,34 @@ endfunction()
 
 # The game and every engine library, whole.
 function(tracetint_link target)
-  tracetint_whole(${target} game common ${ENGINE_LIBS})
+  get_property(_game GLOBAL PROPERTY TRACETINT_GAME_LIBS)
+  tracetint_whole(${target} ${_game} ${ENGINE_LIBS})
+endfunction()
+
+# One game library and every library below it, whole, with what tolerated includes reach above.
+function(tracetint_link_below target lib)
+  get_property(_libs GLOBAL PROPERTY TRACETINT_BELOW_${lib})
+  list(APPEND _libs ${lib})
+  set(_seen)
+  while(_libs)
+    list(POP_FRONT _libs _l)
+    if(_l IN_LIST _seen OR _l STREQUAL "engine")
+      continue()
+    endif()
+    list(APPEND _seen ${_l})
+    get_property(_up GLOBAL PROPERTY TRACETINT_TOLERATES_${_l})
+    foreach(u ${_up})
+      get_property(_b GLOBAL PROPERTY TRACETINT_BELOW_${u})
+      list(APPEND _libs ${u} ${_b})
+    endforeach()
+  endwhile()
+  tracetint_whole(${target} ${_seen} ${ENGINE_LIBS})
 endfunction()
 
 # One GoogleTest executable per test folder: tests/engine/core -> engine_core_tests.
-# Engine test folders link only their own engine library (so a folder tests on its own);
-# every other test folder links the whole game.
+# Engine test folders link only their own engine library (so a folder tests on its own); a test
+# folder named after a game library links that library and those below it, so its tests cannot
+# reach above it either; the folders in TRACETINT_WHOLE_GAME_TESTS and the rest link the whole game.
 function(tracetint_test_folder dir)
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT _srcs)
@@ -80,12 +160,17 @@ function(tracetint_test_folder dir)
     set(_libs ${_lib} engine_core engine_reflect engine_testing)
     list(REMOVE_DUPLICATES _libs)
     tracetint_whole(${_target} ${_libs})
-  elseif(_rel MATCHES "^common")
-    tracetint_whole(${_target} common ${ENGINE_LIBS})
   else()
-    tracetint_link(${_target})
-    # Game tests read the baked content; tools/CMakeLists.txt makes them wait for it.
-    set_property(GLOBAL APPEND PROPERTY TRACETINT_GAME_TESTS ${_target})
+    get_property(_game GLOBAL PROPERTY TRACETINT_GAME_LIBS)
+    if(_rel IN_LIST _game AND NOT _rel IN_LIST TRACETINT_WHOLE_GAME_TESTS)
+      tracetint_link_below(${_target} ${_rel})
+    else()
+      tracetint_link(${_target})
+    endif()
+    if(NOT _rel STREQUAL "common")
+      # Game tests read the baked content; tools/CMakeLists.txt makes them wait for it.
+      set_property(GLOBAL APPEND PROPERTY TRACETINT_GAME_TESTS ${_target})
+    endif()
   endif()
   target_link_libraries(${_target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${_target} PRIVATE ${TRACETINT_WARNINGS})
