@@ -26,8 +26,6 @@
 class LevelBonusManger : public engine::Component, public FirstFillHint {
  public:
   static constexpr float kFocusMoveSeconds = 0.5f;
-  // Raised as a picture starts, before its regions are set up: the tap-to-start prompt goes.
-  static inline VXO::CallbackList<void()> OnStartLevel;
   static constexpr float kPenGlideSeconds = 0.4f;
   static constexpr float kDoneShare = 0.25f;        // the share still hidden at which a region may be closed
   static constexpr float kBrushEnlarge = 1.1f;      // the brush is a tenth larger than in a normal level
@@ -65,6 +63,9 @@ class LevelBonusManger : public engine::Component, public FirstFillHint {
   }
   // The brush for a region at zoom s, so it covers the same share of the region at every zoom.
   static float BrushScaleAt(float brushPenFillColorScale, float s) { return brushPenFillColorScale / s * kBrushEnlarge; }
+
+  // Raised as a picture starts, before its regions are set up: the tap-to-start prompt goes.
+  static inline VXO::CallbackList<void()> OnStartLevel;
 
   void Start() override;
   void OnDisable() override;
