@@ -23,7 +23,6 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/DataLevel.h"
 #include "game/GameManager.h"
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
