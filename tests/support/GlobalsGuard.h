@@ -24,10 +24,10 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/SpriteCache.h"
-#include "game/DataLevel.h"
+#include "data/DataLevel.h"
 #include "game/GameManager.h"
 #include "loading/LoadSceneManager.h"
-#include "ui/CustomButton.h"
+#include "game/CustomButton.h"
 
 namespace test_support {
 
