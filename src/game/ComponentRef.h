@@ -1,8 +1,8 @@
 #pragma once
-// A designer reference to a component named by its registered type, for the classes the game
-// controller and the levels point at before those classes are written (pens, buttons, the bonus
-// controller). It reads and writes exactly as engine::Ref<T> does ({"$ref": id, "component":
-// "DrawOutLine"}), so switching a field to engine::Ref<T> later changes no object file. Unlike a
+// A designer reference to a component named by its registered type, for the classes above the
+// game controller that it points at but may not include (the buttons, the bonus controller). It
+// reads and writes exactly as engine::Ref<T> does ({"$ref": id, "component": "DoneButton"}), so
+// switching a field to engine::Ref<T> changes no object file. Unlike a
 // Ref<engine::Component> it never falls back to another component of the object: a reference to
 // an object without a component of that name stays empty.
 #include <algorithm>
