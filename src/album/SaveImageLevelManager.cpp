@@ -256,7 +256,7 @@ void SaveImageLevelManager::RequestCard(int32_t id) {
   engine::Ref<SaveImageLevelManager> self(this);
   engine::Ref<ButtonLevelImageGalley> target(slot);
   world().GetSystem<engine::AssetLoader>().Run(
-      [file = PictureFile(id), crop = PictureCrop, w, h] { return std::shared_ptr<void>(FileLib::LoadCard(file, crop, w, h)); },
+      [file = PictureFile(id), crop = PictureCrop, w = w, h = h] { return std::shared_ptr<void>(FileLib::LoadCard(file, crop, w, h)); },
       [self, target, id, ticket](std::shared_ptr<void> result) {
         if (!self || !target || self->tickets_[size_t(id)] != ticket) return;
         if (auto card = std::static_pointer_cast<engine::Sprite>(result)) self->ShowCard(target.get(), card);
@@ -426,7 +426,7 @@ void SaveImageLevelManager::StoreCapture(ButtonLevelImageGalley* slot, int32_t i
   engine::Ref<SaveImageLevelManager> self(this);
   engine::Ref<ButtonLevelImageGalley> target(slot);
   world().GetSystem<engine::AssetLoader>().Run(
-      [picture, id, file = PictureFile(id), crop = PictureCrop, w, h]() -> std::shared_ptr<void> {
+      [picture, id, file = PictureFile(id), crop = PictureCrop, w = w, h = h]() -> std::shared_ptr<void> {
         const std::vector<uint8_t> png = engine::Png::Encode(*picture);
         engine::Log::Infof("Album: picture of level {} is {} bytes", id, png.size());
         if (!FileLib::SaveFileOnDiskAsync(file, png)) return nullptr;
