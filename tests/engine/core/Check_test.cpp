@@ -26,18 +26,18 @@ TEST(Check, ReleaseArgumentsOfAnAssertAreNotEvaluated) {
   EXPECT_EQ(calls, engine::kChecksOn ? 1 : 0);
 }
 
-TEST(CheckDeathTest, MistakeStopsWithTheCallersMessage) {
-  if (!engine::kChecksOn) GTEST_SKIP() << "checks are off in this build";
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(Guarded(nullptr), "check failed \\(p != nullptr\\): Guarded: needs a value, got null \\(slot 7\\)");
-  EXPECT_DEATH(ENGINE_ASSERT(1 + 1 == 3, "sum {}", 2), "Check_test.cpp:[0-9]+: check failed .*: sum 2");
-}
-
-TEST(Check, ReleaseMistakeIsLoggedAndTheFallbackRuns) {
-  if (engine::kChecksOn) GTEST_SKIP() << "checks stop the program in this build";
-  engine::Log::Clear();
-  EXPECT_FALSE(Guarded(nullptr));
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Guarded: needs a value, got null (slot 7)"));
+// A mistake stops a checked build with the caller's message; elsewhere it is logged and the
+// caller's fallback runs.
+TEST(CheckDeathTest, MistakeStopsCheckedBuildsAndIsLoggedWithItsFallbackElsewhere) {
+  if constexpr (engine::kChecksOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Guarded(nullptr), "check failed \\(p != nullptr\\): Guarded: needs a value, got null \\(slot 7\\)");
+    EXPECT_DEATH(ENGINE_ASSERT(1 + 1 == 3, "sum {}", 2), "Check_test.cpp:[0-9]+: check failed .*: sum 2");
+  } else {
+    engine::Log::Clear();
+    EXPECT_FALSE(Guarded(nullptr));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Guarded: needs a value, got null (slot 7)"));
+  }
 }
 
 }  // namespace

@@ -270,11 +270,13 @@ TEST(Destroy, ManyObjectsGoInOneFrame) {
 }
 
 // Asking for the world when none exists, or ending a build never begun, is the caller's mistake.
+// Only checked builds define what then happens, so only they hold this test.
+#if ENGINE_CHECKS_ON
 TEST(WorldDeathTest, MisuseStopsWithTheReasonInCheckedBuilds) {
-  if (!kChecksOn) GTEST_SKIP() << "checks are off in this build";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ASSERT_EQ(World::Current(), nullptr);
   EXPECT_DEATH(World::Get(), "no engine::World exists");
   World w;
   EXPECT_DEATH(w.EndBuild({}), "EndBuild without its BeginBuild");
 }
+#endif
