@@ -22,6 +22,25 @@ inline uint32_t Premultiply(const uint8_t* texel, const float tint[3]) {
   return r | g << 8 | b << 16 | A << 24;
 }
 
+// A tint applied to texels to the very bytes Premultiply gives, with the commonest texels taken
+// without floating point: clear ones come out clear, opaque ones under a white tint as they are.
+// Pictures are mostly clear margins around opaque middles, and most are drawn untinted.
+class Tinter {
+ public:
+  explicit Tinter(const float tint[3])
+      : m_{tint[0], tint[1], tint[2]}, white_(tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f) {}
+  uint32_t operator()(const uint8_t* texel) const {
+    if (texel[3] == 0) return 0;
+    if (texel[3] == 255 && white_)
+      return uint32_t(texel[0]) | uint32_t(texel[1]) << 8 | uint32_t(texel[2]) << 16 | 0xFF000000u;
+    return Premultiply(texel, m_);
+  }
+
+ private:
+  float m_[3];
+  bool white_;
+};
+
 // Premultiplied source over destination.
 inline uint32_t Over(uint32_t dst, uint32_t src) { return src + Scale(dst, 255 - (src >> 24)); }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/PixelBlend.h"
@@ -37,7 +37,7 @@ struct Prepared {
   int width, height;
   uint32_t tint;
   bool mirrorX, mirrorY;
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t> pixels;  // empty while the picture is drawn straight from its texels
   long long lastUse = 0;
   std::vector<RowSpan> rows;
 };
@@ -60,6 +60,11 @@ constexpr size_t kMaxEntryPixels = 4u << 20;  // a full 1080 x 1920 screen fits
 // The colour part of a tint, as prepared pictures are keyed by it; its opacity is applied while drawing.
 uint32_t PackTint(Color t) { return uint32_t(ToByte(t.r)) | uint32_t(ToByte(t.g)) << 8 | uint32_t(ToByte(t.b)) << 16; }
 
+pixel::Tinter TinterOf(uint32_t packed) {
+  const float m[3] = {float(packed & 255) / 255, float((packed >> 8) & 255) / 255, float((packed >> 16) & 255) / 255};
+  return pixel::Tinter(m);
+}
+
 // A premultiplied clear pixel is all zero, so blending it leaves the target as it was; an opaque
 // one replaces it.
 RowSpan Spans(const uint32_t* row, int n) {
@@ -75,53 +80,104 @@ RowSpan Spans(const uint32_t* row, int n) {
   return {begin, ob, oe, end};
 }
 
-// Fills p.pixels with the part [ox, ox + p.width) x [oy, oy + p.height) of the picture scaled to
-// fullW x fullH.
-void Prepare(Prepared& p, const Texture& texture, Rect src, int fullW, int fullH, int ox, int oy) {
-  const int tw = texture.width(), th = texture.height();
-  const uint8_t* texels = texture.pixels().data();
-  const float m[3] = {float(p.tint & 255) / 255, float((p.tint >> 8) & 255) / 255, float((p.tint >> 16) & 255) / 255};
-  std::vector<int> cols(size_t(p.width));
-  const double sx = src.width / fullW, sy = src.height / fullH;
-  for (int x = 0; x < p.width; ++x) {
-    double f = (x + ox + 0.5) * sx;
-    if (p.mirrorX) f = src.width - f;
-    cols[size_t(x)] = std::clamp(int(std::floor(src.x + f)), 0, tw - 1);
+// Which texel each pixel of the part [ox, ox + width) x [oy, oy + height) of a picture scaled to
+// fullW x fullH reads: the nearest to the pixel's centre.
+struct Sampling {
+  Sampling(const Texture& texture, Rect src, int fullW, int fullH, int ox, int oy, int width, int height,
+           bool mirrorX, bool mirrorY)
+      : cols(size_t(width)), rows(size_t(height)) {
+    const int tw = texture.width(), th = texture.height();
+    const double sx = src.width / fullW, sy = src.height / fullH;
+    for (int x = 0; x < width; ++x) {
+      double f = (x + ox + 0.5) * sx;
+      if (mirrorX) f = src.width - f;
+      cols[size_t(x)] = std::clamp(int(std::floor(src.x + f)), 0, tw - 1) * 4;
+    }
+    for (int y = 0; y < height; ++y) {
+      double f = (y + oy + 0.5) * sy;
+      if (mirrorY) f = src.height - f;
+      rows[size_t(y)] = texture.pixels().data() + size_t(std::clamp(int(std::floor(src.y + f)), 0, th - 1)) * size_t(tw) * 4;
+    }
   }
+  std::vector<int> cols;  // byte offset of the texel in its row
+  std::vector<const uint8_t*> rows;
+};
+
+// Fills p.pixels with the picture scaled to p.width x p.height.
+void Prepare(Prepared& p, const Texture& texture, Rect src) {
+  const Sampling at(texture, src, p.width, p.height, 0, 0, p.width, p.height, p.mirrorX, p.mirrorY);
+  const pixel::Tinter tint = TinterOf(p.tint);
   p.pixels.resize(size_t(p.width) * size_t(p.height));
   p.rows.resize(size_t(p.height));
   for (int y = 0; y < p.height; ++y) {
-    double f = (y + oy + 0.5) * sy;
-    if (p.mirrorY) f = src.height - f;
-    const uint8_t* row = texels + size_t(std::clamp(int(std::floor(src.y + f)), 0, th - 1)) * size_t(tw) * 4;
+    const uint8_t* row = at.rows[size_t(y)];
     uint32_t* out = &p.pixels[size_t(y) * size_t(p.width)];
-    for (int x = 0; x < p.width; ++x) out[x] = pixel::Premultiply(row + size_t(cols[size_t(x)]) * 4, m);
+    for (int x = 0; x < p.width; ++x) out[x] = tint(row + at.cols[size_t(x)]);
     p.rows[size_t(y)] = Spans(out, p.width);
   }
 }
 
+// Draws the part [cx0, cx1) x [cy0, cy1) of the picture scaled to w x h at (x0, y0) straight from
+// its texels, to the bytes preparing it and drawing that would give: for a picture drawn once at
+// a size (the frames of a size animation, a picture too big to keep), preparing is wasted work.
+void DrawFromTexels(SDL_Surface* target, const Texture& texture, Rect src, int w, int h, int x0, int y0, int cx0,
+                    int cx1, int cy0, int cy1, uint32_t packedTint, uint32_t fade, bool mirrorX, bool mirrorY) {
+  const Sampling at(texture, src, w, h, cx0 - x0, cy0 - y0, cx1 - cx0, cy1 - cy0, mirrorX, mirrorY);
+  const pixel::Tinter tint = TinterOf(packedTint);
+  auto* base = static_cast<uint8_t*>(target->pixels);
+  const int n = cx1 - cx0;
+  for (int y = cy0; y < cy1; ++y) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + cx0;
+    const uint8_t* row = at.rows[size_t(y - cy0)];
+    for (int x = 0; x < n; ++x) {
+      uint32_t s = tint(row + at.cols[size_t(x)]);
+      if (s == 0) continue;
+      if (fade < 255) s = pixel::Scale(s, fade);
+      out[x] = (s >> 24) == 255 ? s : pixel::Over(out[x], s);
+    }
+  }
+}
+
+void Drop(Cache& c, std::list<Prepared>::iterator it) {
+  c.bytes -= it->pixels.size() * 4;
+  c.entries.erase(it);
+}
+
+// The prepared picture to draw, or null when it is better drawn straight from its texels: a
+// picture drawn at another size in the last frame is in a size animation, whose sizes each show
+// once. A size that holds for a second frame is prepared then.
 const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
   Cache& c = TheCache();
   int sx = int(std::lround(src.x * 16)), sy = int(std::lround(src.y * 16));
   int sw = int(std::lround(src.width * 16)), sh = int(std::lround(src.height * 16));
   uint32_t packed = PackTint(tint);
+  auto resized = c.entries.end();
   for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
-    if (it->texture == &texture && it->version == texture.version() && it->width == w && it->height == h &&
-        it->tint == packed && it->srcX == sx && it->srcY == sy && it->srcW == sw && it->srcH == sh &&
-        it->mirrorX == mirrorX && it->mirrorY == mirrorY) {
+    if (it->texture != &texture || it->version != texture.version() || it->tint != packed || it->srcX != sx ||
+        it->srcY != sy || it->srcW != sw || it->srcH != sh || it->mirrorX != mirrorX || it->mirrorY != mirrorY)
+      continue;
+    if (it->width == w && it->height == h) {
       it->lastUse = c.frame;
       if (it != c.entries.begin()) c.entries.splice(c.entries.begin(), c.entries, it);
-      return &c.entries.front();
+      Prepared& p = c.entries.front();
+      if (p.pixels.empty()) {
+        Prepare(p, texture, src);
+        c.bytes += p.pixels.size() * 4;
+      }
+      return &p;
     }
+    if (it->lastUse == c.frame - 1 && resized == c.entries.end()) resized = it;
   }
   Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame, {}};
-  Prepare(p, texture, src, w, h, 0, 0);
+  if (resized != c.entries.end()) {
+    Drop(c, resized);
+    c.entries.push_front(std::move(p));
+    return nullptr;
+  }
+  Prepare(p, texture, src);
   c.bytes += p.pixels.size() * 4;
   c.entries.push_front(std::move(p));
-  while (c.bytes > kCacheBytes && c.entries.size() > 1) {
-    c.bytes -= c.entries.back().pixels.size() * 4;
-    c.entries.pop_back();
-  }
+  while (c.bytes > kCacheBytes && c.entries.size() > 1) Drop(c, std::prev(c.entries.end()));
   return &c.entries.front();
 }
 
@@ -187,23 +243,23 @@ void SoftwareBlitEndFrame() {
   std::lock_guard lock(c.mutex);
   ++c.frame;
   // Pictures not drawn for a second are let go.
-  while (!c.entries.empty() && c.frame - c.entries.back().lastUse > 60) {
-    c.bytes -= c.entries.back().pixels.size() * 4;
-    c.entries.pop_back();
-  }
+  while (!c.entries.empty() && c.frame - c.entries.back().lastUse > 60) Drop(c, std::prev(c.entries.end()));
 }
 
 void SoftwareBlitForget(const Texture* texture) {
   Cache& c = TheCache();
   std::lock_guard lock(c.mutex);
   for (auto it = c.entries.begin(); it != c.entries.end();) {
-    if (it->texture == texture) {
-      c.bytes -= it->pixels.size() * 4;
-      it = c.entries.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (it->texture == texture) Drop(c, it);
+    it = next;
   }
+}
+
+size_t SoftwareBlitCacheBytes() {
+  Cache& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  return c.bytes;
 }
 
 void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX,
@@ -220,29 +276,22 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
   if (cx1 <= cx0 || cy1 <= cy0) return;
   std::lock_guard lock(TheCache().mutex);
   const int w = x1 - x0, h = y1 - y0;
-  const Prepared* p = nullptr;
-  Prepared once;
-  int px0 = x0, py0 = y0;
-  if (size_t(w) * size_t(h) <= kMaxEntryPixels) {
-    p = Find(texture, src, w, h, tint, mirrorX, mirrorY);
-  } else {
-    // Too big to keep (a zoomed picture): prepare just the part on screen, for this draw only.
-    once = {&texture, texture.version(), 0, 0, 0, 0, cx1 - cx0, cy1 - cy0, PackTint(tint), mirrorX, mirrorY, {}, 0, {}};
-    Prepare(once, texture, src, w, h, cx0 - x0, cy0 - y0);
-    p = &once;
-    px0 = cx0;
-    py0 = cy0;
-  }
   const uint32_t fade = ToByte(tint.a);
+  // A picture too big to keep (a zoomed one) draws only its part on screen.
+  const Prepared* p = size_t(w) * size_t(h) <= kMaxEntryPixels ? Find(texture, src, w, h, tint, mirrorX, mirrorY) : nullptr;
+  if (!p) {
+    DrawFromTexels(target, texture, src, w, h, x0, y0, cx0, cx1, cy0, cy1, PackTint(tint), fade, mirrorX, mirrorY);
+    return;
+  }
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));
-    const uint32_t* in = &p->pixels[size_t(y - py0) * size_t(p->width)] - px0;  // indexed by screen x
-    const RowSpan& r = p->rows[size_t(y - py0)];
+    const uint32_t* in = &p->pixels[size_t(y - y0) * size_t(p->width)] - x0;  // indexed by screen x
+    const RowSpan& r = p->rows[size_t(y - y0)];
     // The row's three runs on screen, each cut to the clip.
     auto run = [&](int a, int b, bool copy) {
-      a = std::max(a + px0, cx0);
-      b = std::min(b + px0, cx1);
+      a = std::max(a + x0, cx0);
+      b = std::min(b + x0, cx1);
       if (b <= a) return;
       if (fade < 255) OverFaded(out + a, in + a, b - a, fade);
       else if (copy) std::memcpy(out + a, in + a, size_t(b - a) * 4);

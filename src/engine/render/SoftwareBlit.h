@@ -2,6 +2,8 @@
 // Draws a screen-aligned rectangle of a texture straight into an RGBA32 surface: nearest-sample
 // scaling, colour modulation and alpha blending as SDL's blend mode does it. SDL's own software
 // path for scaled or tinted copies is several times slower; this keeps a headless frame cheap.
+#include <cstddef>
+
 #include "engine/core/Math.h"
 
 struct SDL_Surface;
@@ -22,5 +24,8 @@ void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend);
 void SoftwareBlitEndFrame();
 // Drops prepared pictures of a texture that is going away.
 void SoftwareBlitForget(const Texture* texture);
+// Bytes the prepared pictures hold: each picture on screen (drawn in the last second) at its
+// on-screen size, 4 bytes a pixel, at most 48 MB; a picture changing size is not kept.
+size_t SoftwareBlitCacheBytes();
 
 }  // namespace engine

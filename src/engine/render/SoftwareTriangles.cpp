@@ -56,8 +56,9 @@ struct Plane {
 };
 
 // Blends texel (tx, ty) into out[x]; tint and fade follow the corners' colours unless uniform.
-inline void Shade(uint32_t* out, int64_t x, double fy, const uint8_t* texels, int tw, int64_t tx, int64_t ty,
-                  bool uniform, const Plane pc[4], float tint[3], uint32_t& fade) {
+// Always inlined: it runs once a pixel, and a call per pixel cost more than the blend.
+__attribute__((always_inline)) inline void Shade(uint32_t* out, int64_t x, double fy, const uint8_t* texels, int tw, int64_t tx, int64_t ty,
+                  bool uniform, const Plane pc[4], const pixel::Tinter& tinter, float tint[3], uint32_t& fade) {
   const uint8_t* texel = texels + (size_t(ty) * size_t(tw) + size_t(tx)) * 4;
   if (texel[3] == 0) return;  // a clear texel leaves the target as it was, whatever the tint
   if (!uniform) {
@@ -66,7 +67,7 @@ inline void Shade(uint32_t* out, int64_t x, double fy, const uint8_t* texels, in
     for (int k = 0; k < 3; ++k) tint[k] = float(at[k] / 255);
     fade = uint32_t(at[3] + 0.5);
   }
-  uint32_t s = pixel::Premultiply(texel, tint);
+  uint32_t s = uniform ? tinter(texel) : pixel::Premultiply(texel, tint);
   if (fade < 255) s = pixel::Scale(s, fade);
   out[x] = (s >> 24) == 255 ? s : pixel::Over(out[x], s);
 }
@@ -99,6 +100,7 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
   const int tw = texture.width(), th = texture.height();
   const uint8_t* texels = texture.pixels().data();
   float tint[3] = {c[0].c.r / 255.0f, c[0].c.g / 255.0f, c[0].c.b / 255.0f};
+  const pixel::Tinter tinter(tint);
   uint32_t fade = c[0].c.a;
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int64_t row = row0; row <= row1; ++row) {
@@ -122,11 +124,11 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
       const int64_t du = std::llround(pu.dx * kFix), dv = std::llround(pv.dx * kFix);
       for (int64_t x = lo; x <= hi; ++x, uf += du, vf += dv)
         Shade(out, x, fy, texels, tw, std::clamp<int64_t>(uf >> 32, 0, tw - 1), std::clamp<int64_t>(vf >> 32, 0, th - 1),
-              uniform, pc, tint, fade);
+              uniform, pc, tinter, tint, fade);
     } else {
       for (int64_t x = lo; x <= hi; ++x)
         Shade(out, x, fy, texels, tw, int64_t(std::clamp(std::floor(u + pu.dx * double(x - lo)), 0.0, double(tw - 1))),
-              int64_t(std::clamp(std::floor(v + pv.dx * double(x - lo)), 0.0, double(th - 1))), uniform, pc, tint, fade);
+              int64_t(std::clamp(std::floor(v + pv.dx * double(x - lo)), 0.0, double(th - 1))), uniform, pc, tinter, tint, fade);
     }
   }
 }
