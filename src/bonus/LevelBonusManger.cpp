@@ -15,6 +15,9 @@
 #include "game/GameManager.h"
 #include "play/ColliderStep.h"
 #include "play/PenControl.h"
+#include "play/PlayState.h"
+#include "play/ScratchCard.h"
+#include "play/ScratchCardManager.h"
 
 using VXO::SetActive;
 using VXO::WhileAlive;
@@ -41,12 +44,7 @@ void LevelBonusManger::Start() {
   CurrentStep = 1;
   CompleteLevel = false;
   _isTheFirstCompleteDrawAllOutLine = false;
-  for (const engine::Ref<engine::Object>& card : LevelContent.ImageCard) {
-    if (!card) continue;
-    ColliderStep::SetActiveBeside(card.get(), false);
-    card->SetActive(false);
-  }
-  for (const engine::Ref<engine::Transform>& p : PointFocus) PointFocusTemp.push_back(p ? p->position() : DefaultPos);
+  HideLayersAndKeepFocus();
   Init();
 }
 
@@ -86,25 +84,16 @@ void LevelBonusManger::Init() {
     }
   }
 
-  GameManager* gm = Game();
-  if (LevelContent.SpriteFillColor.empty() || LevelContent.ImageCard.empty()) {
+  if (!HasStepContent()) {
     engine::Log::Errorf("LevelBonusManger: bonus picture {} has no region to colour", IDLevel);
     return;
   }
-  if (gm && gm->Scratch) {
-    gm->Scratch->ScratchSurfaceSprite = LevelContent.SpriteFillColor[0];
-    gm->Scratch->ImageCard = LevelContent.ImageCard[0];
-  }
-  SetActive(LevelContent.ImageCard[0], false);
+  PlayState* gm = PlayState::Current();
+  AttachFirstStep(gm, gm ? gm->PenFillColor.get() : nullptr);
   if (!gm) return;
-  if (gm->Eraseprocess)
-    gm->Eraseprocess->OnProgress.Add(VXO::Callback<void(float)>::Bind(this, &LevelBonusManger::CheckDone));
-  if (gm->Card) {
-    gm->Card->InputEnabled = false;
-    gm->Card->followTrans = gm->PenFillColor;
-  }
   VXO::SetActive(gm->PenDrawOutline, false);
-  gm->_idCurrentLevelBonus.Set(this);
+  // The controller keeps the picture being coloured for the bonus done button.
+  if (GameManager* controller = Game()) controller->_idCurrentLevelBonus.Set(this);
   MoveAndZoomLine(1);
 }
 
@@ -114,28 +103,16 @@ void LevelBonusManger::MoveAndZoomLine(int step) {
     engine::Log::Errorf("LevelBonusManger: bonus picture {} has no focus point or zoom for region {}", IDLevel, step);
     return;
   }
-  isZoomAndMoveLevel = true;
   const float s = ScaleLevel[size_t(step - 1)];
-  const Vec3 to = FocusTarget(DefaultPos, PointFocusTemp[size_t(step - 1)], s);
-  engine::Transform* root = transform();
-  TweenManager::KillTween(focusScale_);
-  TweenManager::KillTween(focusMove_);
-  focusScale_ = TweenManager::TweenScale(root, s, kFocusMoveSeconds).SetEase(engine::Ease::OutQuad);
-  focusMove_ = TweenManager::TweenMoveTime(root, to, kFocusMoveSeconds, false)
-                   .SetEase(engine::Ease::OutQuad)
-                   .OnComplete(WhileAlive(life(), [this, step] { OnFocusMoveDone(step); }));
+  MoveFocus(FocusTarget(DefaultPos, PointFocusTemp[size_t(step - 1)], s), s, [this, step] { OnFocusMoveDone(step); });
 }
 
 void LevelBonusManger::OnFocusMoveDone(int step) {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   if (!gm) return;
   if (!isThefirstInit) {
     isThefirstInit = true;
-    if (gm->Scratch) gm->Scratch->InitValue();
-    if (ScratchCard* card = gm->Card.get()) {
-      card->Init();
-      card->SetMode(ScratchCard::ScratchMode::Restore);
-    }
+    InitSurface(*gm);
     PrepareRegion(step);
     StartRoutine("FillImageStart", FillImageStart());
     TintPen();
@@ -152,11 +129,8 @@ void LevelBonusManger::OnFocusMoveDone(int step) {
 
 // After the surface is built: building its materials resets the brush to the brush image's scale.
 void LevelBonusManger::PrepareRegion(int step) {
-  GameManager* gm = Game();
-  if (gm->Card) {
-    const float b = BrushScaleAt(gm->BrushPenFillColorScale, ScaleLevel[size_t(step - 1)]);
-    gm->Card->BrushScale = {b, b};
-  }
+  PlayState& gm = *PlayState::Current();
+  SetBrushScale(gm, BrushScaleAt(gm.BrushPenFillColorScale, ScaleLevel[size_t(step - 1)]));
   if (LevelContent.ImageCard.empty() || !LevelContent.ImageCard[0]) return;
   engine::Object* layer = LevelContent.ImageCard[0].get();
   if (engine::Image* image = layer->GetComponent<engine::Image>(); image && !LevelContent.TrueColor.empty())
@@ -166,7 +140,7 @@ void LevelBonusManger::PrepareRegion(int step) {
 
 // The pen's third and sixth images are its tip and cap, which carry the colour.
 void LevelBonusManger::TintPen() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   engine::Transform* pen = gm->PenFillColor.get();
   if (!pen || LevelContent.ImageCard.empty() || !LevelContent.ImageCard[0]) return;
   const engine::Image* layer = LevelContent.ImageCard[0]->GetComponent<engine::Image>();
@@ -177,7 +151,7 @@ void LevelBonusManger::TintPen() {
 }
 
 void LevelBonusManger::GlidePenIn() {
-  GameManager* gm = Game();
+  PlayState* gm = PlayState::Current();
   engine::Transform* pen = gm->PenFillColor.get();
   if (!pen) return;
   // The pen may still be dropping away from the last region; it comes in afresh, and it stays
@@ -198,51 +172,18 @@ void LevelBonusManger::GlidePenIn() {
                     if (!penRef) return;
                     if (auto* control = penRef->gameObject()->GetComponent<PenControl>())
                       control->SetStartPos(penRef->position());
-                    if (GameManager* g = Game()) g->CanFillColor = true;
+                    if (PlayState* g = PlayState::Current()) g->CanFillColor = true;
                   }));
 }
 
-engine::Routine LevelBonusManger::FillImageStart() {
-  auto layer = [this]() -> engine::Object* {
-    return LevelContent.ImageCard.empty() ? nullptr : LevelContent.ImageCard.front().get();
-  };
-  if (engine::Object* o = layer()) o->SetActive(false);
-  // The card clears its mask at its first update, so the fill is repeated a frame later; the
-  // layer shows only once the mask has held over two frames.
-  for (int i = 0; i < 2; ++i) {
-    co_await engine::EndOfFrame{};
-    if (GameManager* gm = Game(); gm && gm->Card) gm->Card->FillInstantly();
-  }
-  co_await engine::EndOfFrame{};
-  if (engine::Object* o = layer()) o->SetActive(true);
-}
-
 void LevelBonusManger::ResetTurn() {
-  GameManager* gm = Game();
-  if (!gm) return;
-  if (LevelContent.SpriteFillColor.empty() || LevelContent.ImageCard.empty()) {
-    gm->ResetCard();
-    SetActive(gm->PenFillColor, false);
-    return;
-  }
-  gm->ResetCard();
-  if (gm->Scratch) {
-    gm->Scratch->ScratchSurfaceSprite = LevelContent.SpriteFillColor[0];
-    gm->Scratch->ImageCard = LevelContent.ImageCard[0];
-  }
-  if (gm->Card) {
-    gm->Card->BrushScale = {gm->BrushPenFillColorScale, gm->BrushPenFillColorScale};
-    gm->Card->followTrans = gm->PenFillColor;
-  }
+  PlayState* gm = PlayState::Current();
+  if (!gm || !OpenTurn(*gm)) return;
+  SetBrushScale(*gm, gm->BrushPenFillColorScale);
+  if (gm->Card) gm->Card->followTrans = gm->PenFillColor;
   PenControl::ResetOn(gm->PenFillColor.get());
   gm->_isDrawOutline = false;
-  if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
-  if (gm->Scratch) gm->Scratch->InitValue();
-  if (ScratchCard* card = gm->Card.get()) {
-    card->Init();
-    card->SetMode(ScratchCard::ScratchMode::Restore);
-    card->FillInstantly();
-  }
+  RebuildSurface(*gm);
   SetActive(gm->Scratch, true);
   SetActive(gm->Card, true);
 }
@@ -262,15 +203,9 @@ void LevelBonusManger::GoToNextStep() {
   MoveAndZoomLine(CurrentStep);
 }
 
-void LevelBonusManger::CheckDone(float /*i*/) {
-  GameManager* gm = Game();
-  if (!gm || gm->_isDrawOutline || !gm->Eraseprocess) return;
-  if (gm->Eraseprocess->currentProgress > kDoneShare) return;
-  if (LevelContent.ImageCard.empty() || !gm->HadPenfillColorPress) return;
-  gm->DoneBtnGalleyBonus.SetActive(true);
+void LevelBonusManger::OnRegionRubbed() {
+  if (GameManager* controller = Game()) controller->DoneBtnGalleyBonus.SetActive(true);
 }
-
-void LevelBonusManger::StartHintFillColor() { StartRoutine("HintColorFill", HintColorFill()); }
 
 void LevelBonusManger::StopHintFillColor() {
   StopRoutine("HintColorFill");
@@ -285,27 +220,6 @@ void LevelBonusManger::StopHintFillColor() {
 bool LevelBonusManger::IsFirstFillHintShowing() const {
   return !FillTutorial.empty() && FillTutorial.front() && FillTutorial.front()->gameObject()->activeSelf();
 }
-
-engine::Routine LevelBonusManger::HintColorFill() {
-  if (FillTutorial.empty() || !FillTutorial.front()) co_return;
-  engine::Ref<engine::Image> hint = FillTutorial.front();
-  hint->color.a = 0;
-  hint->gameObject()->SetActive(true);
-  while (hint) {
-    TweenManager::TweenChangeAlphaImage(hint.get(), 1, kHintFadeSeconds).OnComplete([hint] {
-      if (hint) TweenManager::TweenChangeAlphaImage(hint.get(), 0, kHintFadeSeconds);
-    });
-    co_await engine::SecondsRealtime{kHintCycleSeconds};
-  }
-}
-
-void LevelBonusManger::UnsubscribeCheckDone() {
-  if (GameManager* gm = Game(); gm && gm->Eraseprocess)
-    gm->Eraseprocess->OnProgress.Remove(VXO::Callback<void(float)>::Bind(this, &LevelBonusManger::CheckDone));
-}
-
-void LevelBonusManger::OnDisable() { UnsubscribeCheckDone(); }
-void LevelBonusManger::OnDestroy() { UnsubscribeCheckDone(); }
 
 void LevelBonusManger::Fields(engine::FieldVisitor& v) {
   v("IDLevel", IDLevel);

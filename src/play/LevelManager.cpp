@@ -4,7 +4,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/events/Callback.h"
 #include "common/tween/TweenManager.h"
 #include "common/util/RefUtil.h"
 #include "data/DataStatusGame.h"
@@ -74,10 +73,6 @@ void HideProgressLabel() {
   if (PlayPanels* panels = PlayPanels::Current()) panels->SetProgressFillColorTxtActive(false);
 }
 
-void SetBrushScale(PlayState& gm, float s) {
-  if (gm.Card) gm.Card->BrushScale = {s, s};
-}
-
 }  // namespace
 
 void LevelManager::Start() {
@@ -94,16 +89,8 @@ void LevelManager::Start() {
     gm->_isDrawOutline = true;
     gm->CanFillColor = false;
   }
-
-  for (const engine::Ref<engine::Object>& card : LevelContent.ImageCard) {
-    if (!card) continue;
-    ColliderStep::SetActiveBeside(card.get(), false);
-    card->SetActive(false);
-  }
-
+  HideLayersAndKeepFocus();
   ShowCaptionAndHintPicture();
-
-  for (const engine::Ref<engine::Transform>& p : PointFocus) PointFocusTemp.push_back(p ? p->position() : DefaultPos);
   Init();
 }
 
@@ -162,22 +149,12 @@ void LevelManager::ShowCaptionAndHintPicture() {
 
 void LevelManager::Init() {
   PlayState* gm = PlayState::Current();
-  if (LevelContent.SpriteFillColor.empty() || LevelContent.ImageCard.empty()) {
+  if (!HasStepContent()) {
     engine::Log::Errorf("LevelManager: level {} has no step content; nothing to play", IDLevel);
     return;
   }
-  if (gm && gm->Scratch) {
-    gm->Scratch->ScratchSurfaceSprite = LevelContent.SpriteFillColor[0];
-    gm->Scratch->ImageCard = LevelContent.ImageCard[0];
-  }
-  SetActive(LevelContent.ImageCard[0], false);
-  if (gm && gm->Eraseprocess)
-    gm->Eraseprocess->OnProgress.Add(VXO::Callback<void(float)>::Bind(this, &LevelManager::CheckDone));
+  AttachFirstStep(gm, gm ? TracingPen(*gm) : nullptr);
   if (gm) {
-    if (gm->Card) {
-      gm->Card->InputEnabled = false;
-      gm->Card->followTrans = TracingPen(*gm);
-    }
     SetActive(gm->PenFillColor, false);
     VXO::SetActive(gm->PenDrawOutline, true);
   }
@@ -194,17 +171,8 @@ void LevelManager::MoveAndZoomLine(int step) {
     engine::Log::Errorf("LevelManager: level {} has no focus point or scale for outline {}", IDLevel, step);
     return;
   }
-  isZoomAndMoveLevel = true;
   const Vec3 f = PointFocusTemp[size_t(step - 1)];
-  engine::Transform* root = transform();
-  // A focus move started while another runs (undo) takes over from it.
-  TweenManager::KillTween(focusScale_);
-  TweenManager::KillTween(focusMove_);
-  focusScale_ = TweenManager::TweenScale(root, ScaleLevel[size_t(step - 1)], kFocusMoveSeconds)
-                    .SetEase(engine::Ease::OutQuad);
-  focusMove_ = TweenManager::TweenMoveTime(root, DefaultPos + (DefaultPos - f), kFocusMoveSeconds, false)
-                   .SetEase(engine::Ease::OutQuad)
-                   .OnComplete(WhileAlive(life(), [this] { OnFocusMoveDone(); }));
+  MoveFocus(DefaultPos + (DefaultPos - f), ScaleLevel[size_t(step - 1)], [this] { OnFocusMoveDone(); });
 }
 
 void LevelManager::OnFocusMoveDone() {
@@ -212,11 +180,7 @@ void LevelManager::OnFocusMoveDone() {
   if (!isThefirstInit) {
     isThefirstInit = true;
     if (PlayState* gm = PlayState::Current()) {
-      if (gm->Scratch) gm->Scratch->InitValue();
-      if (ScratchCard* card = gm->Card.get()) {
-        card->Init();
-        card->SetMode(ScratchCard::ScratchMode::Restore);
-      }
+      InitSurface(*gm);
       SetBrushScale(*gm, gm->BrushDrawPenScale);
       StartRoutine("FillImageStart", FillImageStart());
       if (gm->Scratch) gm->Scratch->gameObject()->SetActive(true);
@@ -227,34 +191,9 @@ void LevelManager::OnFocusMoveDone() {
   isZoomAndMoveLevel = false;
 }
 
-engine::Routine LevelManager::FillImageStart() {
-  auto layer = [this]() -> engine::Object* {
-    return LevelContent.ImageCard.empty() ? nullptr : LevelContent.ImageCard.front().get();
-  };
-  if (engine::Object* o = layer()) o->SetActive(false);
-  // The card's first update clears its mask, so the fill is repeated a frame later; the layer
-  // shows only once the mask has held over two frames.
-  for (int i = 0; i < 2; ++i) {
-    co_await engine::EndOfFrame{};
-    if (PlayState* gm = PlayState::Current(); gm && gm->Card) gm->Card->FillInstantly();
-  }
-  co_await engine::EndOfFrame{};
-  if (engine::Object* o = layer()) o->SetActive(true);
-}
-
 void LevelManager::ResetTurn() {
   PlayState* gm = PlayState::Current();
-  if (!gm) return;
-  if (LevelContent.SpriteFillColor.empty() || LevelContent.ImageCard.empty()) {
-    gm->ResetCard();
-    SetActive(gm->PenFillColor, false);
-    return;
-  }
-  gm->ResetCard();
-  if (gm->Scratch) {
-    gm->Scratch->ScratchSurfaceSprite = LevelContent.SpriteFillColor[0];
-    gm->Scratch->ImageCard = LevelContent.ImageCard[0];
-  }
+  if (!gm || !OpenTurn(*gm)) return;
 
   if (CountOutLine <= 0) {
     if (gm->Card) gm->Card->followTrans = gm->PenFillColor;
@@ -284,16 +223,10 @@ void LevelManager::ResetTurn() {
 void LevelManager::BuildSurface() {
   PlayState* gm = PlayState::Current();
   if (!gm) return;
-  if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
-  if (gm->Scratch) gm->Scratch->InitValue();
-  if (ScratchCard* card = gm->Card.get()) {
-    card->Init();
-    card->SetMode(ScratchCard::ScratchMode::Restore);
-    card->FillInstantly();
-    // A card that has never updated clears its mask at its first update, which would show the
-    // whole region at once (a level without outlines starts here on a fresh card).
-    if (card->isFirstFrame) StartRoutine("RefillMask", RefillMaskAfterFirstFrame());
-  }
+  RebuildSurface(*gm);
+  // A card that has never updated clears its mask at its first update, which would show the
+  // whole region at once (a level without outlines starts here on a fresh card).
+  if (gm->Card && gm->Card->isFirstFrame) StartRoutine("RefillMask", RefillMaskAfterFirstFrame());
 }
 
 engine::Routine LevelManager::RefillMaskAfterFirstFrame() {
@@ -334,16 +267,10 @@ void LevelManager::GoToNextStep() {
   CurrentStep += 1;
 }
 
-void LevelManager::CheckDone(float /*i*/) {
-  PlayState* gm = PlayState::Current();
-  if (!gm || gm->_isDrawOutline || !gm->Eraseprocess) return;
-  if (gm->Eraseprocess->currentProgress > kDoneShare) return;
-  if (LevelContent.ImageCard.empty() || !gm->HadPenfillColorPress) return;
+void LevelManager::OnRegionRubbed() {
   HideProgressLabel();
-  gm->Events().SetDoneButtonShown(true);
+  if (PlayState* gm = PlayState::Current()) gm->Events().SetDoneButtonShown(true);
 }
-
-void LevelManager::StartHintFillColor() { StartRoutine("HintColorFill", HintColorFill()); }
 
 void LevelManager::StopHintFillColor() {
   StopRoutine("HintColorFill");
@@ -352,27 +279,6 @@ void LevelManager::StopHintFillColor() {
     FillTutorial.front()->gameObject()->SetActive(false);
   }
 }
-
-engine::Routine LevelManager::HintColorFill() {
-  if (FillTutorial.empty() || !FillTutorial.front()) co_return;
-  engine::Ref<engine::Image> hint = FillTutorial.front();
-  hint->color.a = 0;
-  hint->gameObject()->SetActive(true);
-  while (hint) {
-    TweenManager::TweenChangeAlphaImage(hint.get(), 1, 0.5f).OnComplete([hint] {
-      if (hint) TweenManager::TweenChangeAlphaImage(hint.get(), 0, 0.5f);
-    });
-    co_await engine::SecondsRealtime{1.1f};
-  }
-}
-
-void LevelManager::UnsubscribeCheckDone() {
-  if (PlayState* gm = PlayState::Current(); gm && gm->Eraseprocess)
-    gm->Eraseprocess->OnProgress.Remove(VXO::Callback<void(float)>::Bind(this, &LevelManager::CheckDone));
-}
-
-void LevelManager::OnDisable() { UnsubscribeCheckDone(); }
-void LevelManager::OnDestroy() { UnsubscribeCheckDone(); }
 
 void LevelManager::RollBackAction() {
   if (CompleteLevel) return;

@@ -10,47 +10,33 @@
 // FillTutorial and the pens' paths); what has been done is appended to the history lists of the
 // same names below, most recent last, so undo can move it back.
 #include <cstdint>
-#include <map>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "play/CustomPath.h"
-#include "play/LevelPrefs.h"
+#include "play/FillStepLevel.h"
 
 class DrawOutLine;
 class PenFillAuto;
 
-class LevelManager : public engine::Component {
+class LevelManager : public FillStepLevel {
  public:
-  static constexpr float kFocusMoveSeconds = 0.5f;
-  static constexpr float kDoneShare = 0.25f;  // the share still hidden at which a region may be closed
-
-  // Designer fields.
-  int32_t IDLevel = 0;  // the level's index in the catalogue
+  // Designer fields beside the shared ones.
   int32_t ID = 0;
-  LevelPrefs LevelContent;
   engine::Ref<DrawOutLine> DrawOutline;     // the level's tracing pen
   engine::Ref<PenFillAuto> Penfillauto;  // may be empty
-  std::vector<engine::Ref<engine::Image>> FillBlurColor;   // one per fill step: the finished colour
-  std::vector<engine::Ref<engine::Image>> FillTutorial;    // one per fill step: the pulsing hint
-  std::vector<engine::Ref<engine::Transform>> PointFocus;  // one per outline step, never empty
-  std::vector<float> ScaleLevel;                           // one per outline step
   engine::SpriteRef ImageLevel;
   int32_t CountOutLine = 0;  // at run time: the outlines not traced yet
-  int32_t TotalStep = 0;
 
-  // Run-time state.
-  std::vector<engine::Vec3> PointFocusTemp;  // PointFocus in world space, captured at rest
+  // Run-time state beside the shared state. CurrentStep is 1-based and TotalStep + 1 once every
+  // step is done; PointFocus and ScaleLevel hold one entry per outline step, never empty.
   int32_t NumberOfOutLine = 0;
   bool isCompleAction = false;  // no step is in progress
-  int32_t CurrentStep = 0;      // 1-based; TotalStep + 1 once every step is done
   std::vector<engine::SpriteRef> SpriteFillColor;
   std::vector<engine::Ref<engine::Object>> ImageCard;
   std::vector<engine::Ref<engine::Object>> OutLineShow;
@@ -60,18 +46,8 @@ class LevelManager : public engine::Component {
   std::vector<engine::Ref<VXO::ActionLib::CustomPath>> Path;
   std::vector<engine::Ref<VXO::ActionLib::CustomPath>> PathAutoFill;
   std::vector<engine::Color> TrueColor;
-  bool _isTheFirstCompleteDrawAllOutLine = false;
-  std::map<int32_t, int32_t> _stepFillColorCompleted;  // fill steps done, each with 0
-  bool CompleteLevel = false;
-  engine::Vec3 DefaultPos;  // the root's world position at start: its rest position
-  bool isThefirstInit = false;
-  bool isZoomAndMoveLevel = false;  // a focus move is running; the tracing pen and undo wait
 
   int32_t NumberOfOutLine1() const { return NumberOfOutLine; }
-  int32_t TotalStep1() const { return TotalStep; }
-  bool& IsTheFirstCompleteDrawAllOutLine() { return _isTheFirstCompleteDrawAllOutLine; }
-  std::map<int32_t, int32_t>& StepFillColorCompleted() { return _stepFillColorCompleted; }
-  bool IsZoomAndMoveLevel() const { return isZoomAndMoveLevel; }
 
   // Where the level stands, derived from its state and the shared play flags (never stored):
   // zooming to an outline, tracing it, choosing a colour, filling the region, closing it (the done
@@ -82,8 +58,6 @@ class LevelManager : public engine::Component {
 
   void Start() override;
   void LateUpdate() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void Fields(engine::FieldVisitor& v) override;
 
   // Sets up the first step and brings outline 1 into view.
@@ -107,21 +81,18 @@ class LevelManager : public engine::Component {
   void GoToNextStep();
   // The last step is closed; undo does nothing from now on.
   void MarkComplete() { CompleteLevel = true; }
-  // Shows the done button once the fill step's region is rubbed far enough. The argument is unused.
-  void CheckDone(float i);
-  void StartHintFillColor();
   void StopHintFillColor();
   // Undo: restarts the step in progress, or, with none in progress, moves the last finished
   // step's entries back from the history and enters that step again. One step per call; nothing
   // once the level is complete; at step 1 with nothing in progress it only logs "roll back".
   void RollBackAction();
 
-  engine::Routine HintColorFill();
-  engine::Routine FillImageStart();
+ protected:
+  // The done button shows and the fill progress label goes.
+  void OnRegionRubbed() override;
 
  private:
   void ShowCaptionAndHintPicture();
-  void UnsubscribeCheckDone();
   void OnFocusMoveDone();
   void BuildSurface();
   engine::Routine RefillMaskAfterFirstFrame();
@@ -129,7 +100,6 @@ class LevelManager : public engine::Component {
   void StepBack(int32_t d);
   void BackIntoOutlineStep(int32_t d);
   void BackIntoFillStep();
-  engine::Tween focusMove_, focusScale_;
   Stage loggedStage_ = Stage::Zooming;
   bool stageLogged_ = false;
 };
