@@ -26,7 +26,6 @@
 #include "engine/ui/Keyboard.h"
 #include "game/ControllerSeams.h"
 #include "game/GameManager.h"
-#include "ui/UIManager.h"
 
 using VXO::SetActive;
 
@@ -91,9 +90,6 @@ void SaveImageLevelManager::ConnectSeams() {
   c.IsLoadGalleyComplete = [self] { return !self || self->isLoadGalleyComplete; };
   c.SetAlbumLeftBtnActive = [self](bool on) {
     if (self) SetActive(self->LeftBtn.get(), on);
-  };
-  UIManagerSeams::Get().CamCapture = [self](int32_t id) {
-    if (self) self->CamCapture(id);
   };
 }
 

@@ -34,10 +34,6 @@ using engine::Vec3;
 
 ENGINE_COMPONENT(UIManager);
 
-void UIManagerSeams::PointWithTutorialHand(engine::Transform* target, VXO::Tutorial::Gesture gesture, bool isRight) {
-  if (auto* hand = VXO::Tutorial::TutorialManager::Instance()) hand->StartPointer(target, gesture, isRight);
-}
-
 namespace {
 
 constexpr float kHideFade = 0.1f;
@@ -384,7 +380,8 @@ void UIManager::OnLevelShrunk(engine::Transform* level) {
     line->endWidth = width * scale;
   }
   const auto* manager = level->GetComponent<LevelManager>();
-  if (const auto& capture = UIManagerSeams::Get().CamCapture; capture && manager) capture(manager->IDLevel);
+  if (SaveImageLevelManager* album = SaveImageLevelManager::instance.get(); album && manager)
+    album->CamCapture(manager->IDLevel);
 }
 
 void UIManager::ShowCompletePanelV1() {
@@ -505,8 +502,8 @@ void UIManager::ShowBlurRollBackTutorial() {
   GameManager* gm = Game();
   UIButton* undo = gm ? gm->RollBackBtn.as<UIButton>() : nullptr;
   if (gm) gm->HadShowTutorialRollBack = true;
-  if (const auto& point = UIManagerSeams::Get().StartPointer; point && undo)
-    point(undo->transform(), VXO::Tutorial::Gesture::Click, true);
+  if (auto* hand = VXO::Tutorial::TutorialManager::Instance(); hand && undo)
+    hand->StartPointer(undo->transform(), VXO::Tutorial::Gesture::Click, true);
   if (gm) gm->CanFillColor = false;
   if (BlurRollbackTutorial) {
     if (auto* overlay = BlurRollbackTutorial->GetComponent<engine::Image>()) {

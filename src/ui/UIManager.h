@@ -24,24 +24,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "play/PlayPanels.h"
-#include "tutorial/Gesture.h"
 #include "ui/ButtonPenSkin.h"
 #include "ui/ProgressFillColor.h"
 #include "ui/UIButton.h"
-
-// Calls the panels make into other parts of the game: the album's capture step (set by the album;
-// unset: nothing) and the tutorial hand (the real presenter unless replaced).
-struct UIManagerSeams {
-  std::function<void(int32_t)> CamCapture;  // SaveImageLevelManager.instance.CamCapture(level id)
-  std::function<void(engine::Transform*, VXO::Tutorial::Gesture, bool)> StartPointer = PointWithTutorialHand;
-  static void PointWithTutorialHand(engine::Transform* target, VXO::Tutorial::Gesture gesture, bool isRight);
-
-  static UIManagerSeams& Get() {
-    static UIManagerSeams seams;
-    return seams;
-  }
-  static void Reset() { Get() = UIManagerSeams{}; }
-};
 
 class UIManager : public engine::Component, public PlayPanels {
  public:

@@ -24,11 +24,10 @@ class AlbumCapture : public AlbumFixture {
     engine::Screen::SetSize(engine::Screen::kReferenceWidth, engine::Screen::kReferenceHeight);
     AlbumFixture::TearDown();
   }
-  // The seam the completion panels call, then the frame drawn, the capture taken and, a frame
+  // The call the completion panels make, then the frame drawn, the capture taken and, a frame
   // later, stored by the loader's worker.
   void Complete(int level) {
-    ASSERT_TRUE(UIManagerSeams::Get().CamCapture);
-    UIManagerSeams::Get().CamCapture(level);
+    album->CamCapture(level);
     h->Step(3);
   }
   static LocalData Stored() { return VXO::BinaryData::BinaryDataManager::LoadData<LocalData>("data.vxo"); }

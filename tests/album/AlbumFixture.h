@@ -39,7 +39,6 @@ class AlbumFixture : public GameSandbox {
   void SetUp() override {
     GameSandbox::SetUp();
     ControllerSeams::Reset();
-    UIManagerSeams::Reset();
     WriteResource("DataGame.asset.json", {{"dataFileName", "data.vxo"}});
     WriteCatalogue(12);
     ControllerSeams::Get().CloseGalley = [this] { ++replays; };
@@ -91,7 +90,6 @@ class AlbumFixture : public GameSandbox {
   void TearDown() override {
     h.reset();
     ControllerSeams::Reset();
-    UIManagerSeams::Reset();
     GameSandbox::TearDown();
   }
 

@@ -100,8 +100,7 @@ TEST_F(AlbumScene, IsRebuiltAtStartTurnedAndReplaysALevel) {
   h->world().GetSystem<engine::RenderSystem>();
   h->StepSeconds(0.5f);
   Record().IDLevelHadPlayed().push_back(6);
-  ASSERT_TRUE(UIManagerSeams::Get().CamCapture);
-  UIManagerSeams::Get().CamCapture(6);
+  album->CamCapture(6);
   h->Step(3);
   auto stored = FileLib::LoadFileOnDiskAsync("sample6");
   ASSERT_TRUE(stored);

@@ -67,7 +67,6 @@ class BonusScene : public ::testing::Test {
   static void ForgetProcess() {
     test_support::GlobalsGuard::ForgetProcess();
     ControllerSeams::Reset();
-    UIManagerSeams::Reset();
   }
 
   // The record as the next launch finds it (stored, then forgotten by the process).

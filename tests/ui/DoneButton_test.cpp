@@ -81,9 +81,9 @@ TEST_F(DoneButtonFlow, ThreeFillStepsPraiseTwiceThenCompleteAfterHalfASecond) {
   EXPECT_TRUE(level->CompleteLevel);
   EXPECT_EQ(Record().IDCurrentLevel(), 7);
   EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{6}));
-  EXPECT_TRUE(captures.empty());
+  EXPECT_TRUE(ui_test::CapturedLevels().empty());
   h->StepSeconds(0.35f);
-  EXPECT_EQ(captures, (std::vector<int32_t>{6})) << "the capture step follows the picture's shrink";
+  EXPECT_EQ(ui_test::CapturedLevels(), (std::vector<int32_t>{6})) << "the capture step follows the picture's shrink";
 }
 
 struct StoreCase {

@@ -11,6 +11,7 @@
 
 #include "../engine/audio/AudioTestSupport.h"
 #include "../play/LevelFixture.h"
+#include "AlbumCaptures.h"
 #include "data/DataLevel.h"
 #include "data/DataManager.h"
 #include "engine/assets/Resources.h"
@@ -58,7 +59,7 @@ class FinishLevelFixture : public levelmanager_test::LevelFixture {
                     ui->PanelReciveNewPen->gameObject(), ui->PanelReciveNewPenV2->gameObject()})
       p->SetActive(false);
     ui->LoseItBtn = Panel("LoseIt")->AddComponent<engine::Image>();
-    UIManagerSeams::Get().CamCapture = [this](int32_t id) { captures.push_back(id); };
+    ui_test::AddAlbum(w);
 
     setting = Button("Setting");
     rollback = Button("RollBack");
@@ -67,11 +68,6 @@ class FinishLevelFixture : public levelmanager_test::LevelFixture {
     done->setting = setting;
     done->rollback = rollback;
     done->penskins = penskins;
-  }
-
-  void TearDown() override {
-    UIManagerSeams::Reset();
-    LevelFixture::TearDown();
   }
 
   Object* Panel(const char* name) {
@@ -122,7 +118,6 @@ class FinishLevelFixture : public levelmanager_test::LevelFixture {
   UIManager* ui = nullptr;
   UIButton *setting = nullptr, *rollback = nullptr, *penskins = nullptr;
   DoneButton* done = nullptr;
-  std::vector<int32_t> captures;
 };
 
 }  // namespace finish_test

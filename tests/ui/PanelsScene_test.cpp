@@ -63,7 +63,6 @@ class PanelsScene : public ::testing::Test {
   void TearDown() override {
     h.reset();
     ControllerSeams::Reset();
-    UIManagerSeams::Reset();
   }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }

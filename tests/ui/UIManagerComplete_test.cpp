@@ -4,7 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Paths.h"
 #include "engine/tween/TweenSystem.h"
+#include "tutorial/TutorialManager.h"
 
 #include "UIManagerFixture.h"
 
@@ -45,10 +48,10 @@ class UIManagerComplete : public UIManagerFixture {
   // Called one frame after the panel opened.
   void ExpectCaptureAfterShrinkTo(float scale) {
     h->StepSeconds(0.25f);
-    EXPECT_TRUE(captures.empty());
-    h->Step(2);
+    EXPECT_TRUE(ui_test::CapturedLevels().empty());
+    h->Step(3);  // the shrink ends, then the album takes the frame after it
     EXPECT_NEAR(ScaleX(level->gameObject()), scale, kTol);
-    EXPECT_EQ(captures, std::vector<int32_t>{6});
+    EXPECT_EQ(ui_test::CapturedLevels(), std::vector<int32_t>{6});
     for (auto* line : lines) {
       EXPECT_NEAR(line->startWidth, 0.5f * scale, kTol);
       EXPECT_NEAR(line->endWidth, 0.5f * scale, kTol);
@@ -201,14 +204,6 @@ TEST_F(UIManagerFixture, TapToStartPulsesUntilTheFirstPressTurnsItOff) {
 
 TEST_F(UIManagerFixture, UndoTutorialDimsAndPulsesUndoThenClosingRestoresFilling) {
   h->Step();
-  engine::Transform* pointed = nullptr;
-  VXO::Tutorial::Gesture gesture = VXO::Tutorial::Gesture::Hold;
-  bool right = false;
-  UIManagerSeams::Get().StartPointer = [&](engine::Transform* t, VXO::Tutorial::Gesture g, bool r) {
-    pointed = t;
-    gesture = g;
-    right = r;
-  };
   game->CanFillColor = true;
   Object* blur = ui->BlurRollbackTutorial.get();
   auto* overlay = blur->GetComponent<engine::Image>();
@@ -216,9 +211,6 @@ TEST_F(UIManagerFixture, UndoTutorialDimsAndPulsesUndoThenClosingRestoresFilling
 
   ui->ShowBlurRollBackTutorial();
   EXPECT_TRUE(game->HadShowTutorialRollBack);
-  EXPECT_EQ(pointed, undo->transform());
-  EXPECT_EQ(gesture, VXO::Tutorial::Gesture::Click);
-  EXPECT_TRUE(right);
   EXPECT_FALSE(game->CanFillColor);
   EXPECT_TRUE(PlayPanels::Current()->IsBlurRollbackTutorialShowing());
   EXPECT_EQ(overlay->color, (engine::Color{0, 0, 0, 0}));
@@ -237,6 +229,22 @@ TEST_F(UIManagerFixture, UndoTutorialDimsAndPulsesUndoThenClosingRestoresFilling
   EXPECT_FALSE(blur->activeSelf());
   EXPECT_FLOAT_EQ(overlay->color.a, 0);
   EXPECT_TRUE(game->CanFillColor);
+}
+
+// The real tutorial hand, from the baked resources, taps at the undo button with the right hand.
+TEST_F(UIManagerFixture, UndoTutorialPointsTheTutorialHandAtUndo) {
+  engine::Paths::SetAssetsRoot(TRACETINT_BINARY_DIR "/assets");
+  engine::Resources::Clear();
+  h->Step();
+  ui->ShowBlurRollBackTutorial();
+  VXO::Tutorial::TutorialManager* hand = VXO::Tutorial::TutorialManager::Existing();
+  ASSERT_NE(hand, nullptr) << "the tutorial resources are not baked in " << TRACETINT_BINARY_DIR;
+  ASSERT_TRUE(h->StepUntil([&] { return hand->pointerTrans && hand->pointerTrans->gameObject()->activeInHierarchy(); }, 12));
+  const Vec3 at = hand->pointerTrans->position(), undo = rollBack->transform()->position();
+  EXPECT_NEAR(at.x, undo.x, kTol);
+  EXPECT_NEAR(at.y, undo.y, kTol);
+  EXPECT_FLOAT_EQ(hand->pointerTrans->localScale().x, 1) << "the right hand";
+  EXPECT_FALSE(hand->spinArrowTrans && hand->spinArrowTrans->gameObject()->activeSelf()) << "a tap, not a turn";
 }
 
 TEST_F(UIManagerFixture, TheGamesCallsReachThePresenterOnlyWhileItLives) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AlbumCaptures.h"
 #include "ButtonFixture.h"
 #include "data/DataStatusGame.h"
 #include "engine/reflect/Registry.h"
@@ -115,12 +116,7 @@ class UIManagerFixture : public button_test::ButtonFixture {
     this->level->DrawOutline = pen;
     game->WidthLineRender = 0.5f;
 
-    UIManagerSeams::Get().CamCapture = [this](int32_t id) { captures.push_back(id); };
-  }
-
-  void TearDown() override {
-    UIManagerSeams::Reset();
-    ButtonFixture::TearDown();
+    ui_test::AddAlbum(w);
   }
 
   // Makes the stand-in level the game's current one.
@@ -158,7 +154,6 @@ class UIManagerFixture : public button_test::ButtonFixture {
   LevelManager* level = nullptr;
   DrawOutLine* pen = nullptr;
   std::vector<engine::LineRenderer*> lines;
-  std::vector<int32_t> captures;
 };
 
 }  // namespace uimanager_test

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "album/SaveImageLevelManager.h"
 #include "data/DataStatusGame.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Paths.h"
@@ -45,7 +46,6 @@ class CompletePanelScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    UIManagerSeams::Reset();
     ControllerSeams::Reset();
     std::filesystem::remove_all(storage_);
   }
@@ -107,7 +107,8 @@ TEST_F(CompletePanelScreenshot, ThePictureTurnsIntoItsFrameAndTheButtonsComeIn) 
   Button("Replay", "UI/btn_replay.png", {-180, 0}, nav->transform());
   UIButton* next = Button("Next", "UI/btn_next.png", {180, 0}, nav->transform());
   ui->NavigationPanel = nav;
-  UIManagerSeams::Get().CamCapture = [ui](int32_t) { ui->ShowPanelNavigation(ui->NavigationPanel.get()); };
+  // The album's capture ends by bringing the navigation panel in.
+  w.CreateObject("AlbumManager")->AddComponent<SaveImageLevelManager>();
 
   h->Step();
   ui->ShowCompletePanelV2();
