@@ -22,6 +22,7 @@
 #include "loading/LoadingScreens.h"
 #include "play/DrawOutLine.h"
 #include "play/LevelManager.h"
+#include "play/PlayState.h"
 #include "tutorial/TutorialManager.h"
 
 using VXO::SetActive;
@@ -35,6 +36,11 @@ using engine::Vec3;
 ENGINE_COMPONENT(UIManager);
 
 namespace {
+
+LevelManager* CurrentLevel() {
+  PlayState* play = PlayState::Current();
+  return play ? play->IDCurrentLevel() : nullptr;
+}
 
 constexpr float kHideFade = 0.1f;
 constexpr float kPenSkinOpenFade = 0.2f, kPenSkinCloseFade = 0.3f, kPanelScaleSeconds = 0.5f, kPanelRestScale = 0.7f;
@@ -199,7 +205,7 @@ void UIManager::FoldToToggle(UIButton* b, float seconds) {
 }
 
 void UIManager::FinishSettingMove() {
-  if (GameManager* gm = Game()) gm->IsPressUIButton = false;
+  if (PlayState* play = PlayState::Current()) play->IsPressUIButton = false;
   Rearm(ButtonOn(SettingButton));
 }
 
@@ -312,9 +318,9 @@ void UIManager::CloseSetting() {
 
 void UIManager::ShowPanelPenSkin() {
   SetActive(BlockTouchPanelPenSkin, false);
-  if (GameManager* gm = Game()) {
-    gm->CanFillColor = false;
-    if (LevelManager* level = gm->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = false;
+  if (PlayState* play = PlayState::Current()) {
+    play->CanFillColor = false;
+    if (LevelManager* level = play->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = false;
   }
   OpenPanel(PanelPenSkin.get(), kPenSkinOpenFade);
   TrackingHooks::TrackingShowPopup("Sample_scene", "panel_skin_pen");
@@ -322,12 +328,12 @@ void UIManager::ShowPanelPenSkin() {
 
 void UIManager::ClosePanelPenSkin() {
   SetActive(BlockTouchPanelPenSkin, true);
-  if (GameManager* gm = Game()) {
-    if (gm->IsDrawOutline()) {
-      gm->CanFillColor = false;
-      if (LevelManager* level = gm->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = true;
+  if (PlayState* play = PlayState::Current()) {
+    if (play->IsDrawOutline()) {
+      play->CanFillColor = false;
+      if (LevelManager* level = play->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = true;
     } else {
-      gm->CanFillColor = true;
+      play->CanFillColor = true;
     }
   }
   Object* panel = PanelPenSkin.get();
@@ -391,7 +397,7 @@ void UIManager::ShowCompletePanelV1() {
     FadeGroup(PanelComplete->GetComponent<engine::CanvasGroup>(), 1, 0);
   }
   FadeOutCaptionPicture();
-  LevelManager* level = Game() ? Game()->IDCurrentLevel() : nullptr;
+  LevelManager* level = CurrentLevel();
   if (!level) {
     engine::Log::Warning("UIManager: no level is loaded; the complete panel shows without the picture");
     return;
@@ -423,7 +429,7 @@ void UIManager::ShowCompletePanelV2() {
     engine::Log::Warning("UIManager: FrameStatus lists no frame; the picture is not turned");
   }
 
-  LevelManager* level = Game() ? Game()->IDCurrentLevel() : nullptr;
+  LevelManager* level = CurrentLevel();
   if (!level) {
     engine::Log::Warning("UIManager: no level is loaded; the complete panel shows without the picture");
     return;
@@ -477,7 +483,7 @@ void UIManager::PutAwayCompletePanel(std::function<void()> then) {
   if (PanelComplete) FadeGroup(PanelComplete->GetComponent<engine::CanvasGroup>(), 0, kPutAwaySeconds);
   FadeGroup(PanelCompleteV2.get(), 0, kPutAwaySeconds);
   if (engine::Image* frame = _currentFrame.get()) TweenManager::TweenChangeAlphaImage(frame, 0, kPutAwaySeconds);
-  if (LevelManager* level = Game() ? Game()->IDCurrentLevel() : nullptr)
+  if (LevelManager* level = CurrentLevel())
     TweenManager::TweenScale(level->transform(), 0, kPutAwaySeconds).SetEase(Ease::InBack);
   Tween::Delay(kPutAwaySeconds, std::move(then), false, life());
 }
@@ -526,7 +532,7 @@ void UIManager::CloseBlurRollBackTutorial() {
       Tween::KillTweensOf(overlay);
       TweenManager::TweenChangeAlphaImage(overlay, 0, kOverlaySeconds).OnComplete([o] {
         SetActive(o, false);
-        if (GameManager* gm = Game()) gm->CanFillColor = true;
+        if (PlayState* play = PlayState::Current()) play->CanFillColor = true;
       });
     }
   }
@@ -541,7 +547,7 @@ void UIManager::CloseBlurRollBackTutorial() {
 
 void UIManager::ShowGalleyBonusLevel() {
   SetActive(BlockTouchGalleyBonus, false);
-  if (GameManager* gm = Game()) gm->IsAutoPenFillColor = false;
+  if (PlayState* play = PlayState::Current()) play->IsAutoPenFillColor = false;
   OpenPanel(GalleyLevelBonus.get(), kPenSkinOpenFade);
 }
 
