@@ -254,17 +254,45 @@ void LevelManager::KeepTracedPath(std::vector<engine::Ref<VXO::ActionLib::Custom
   MoveFrontToBack(penPath, Path);
 }
 
-void LevelManager::CloseFillStep() {
+void LevelManager::CloseFillStep(std::function<void(bool stepLeft)> then) {
+  if (!FillBlurColor.empty())
+    if (engine::Image* colour = FillBlurColor.front().get()) TweenManager::TweenChangeAlphaImage(colour, 1, kColourFadeSeconds);
   if (PenFillAuto* autoPen = Penfillauto.get()) MoveFrontToBack(autoPen->path, PathAutoFill);
   _stepFillColorCompleted.try_emplace(CurrentStep, 0);
   MoveFrontToBack(FillBlurColor, FillBlurColorRollback);
   if (!LevelContent.ImageCard.empty()) ColliderStep::SetActiveBeside(LevelContent.ImageCard.front().get(), false);
   NextStep();
-}
 
-void LevelManager::GoToNextStep() {
+  PlayState* gm = PlayState::Current();
+  if (gm) {
+    if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
+    if (gm->Card) gm->Card->InputEnabled = false;
+    gm->CanFillColor = false;
+  }
+  auto end = WhileAlive(life(), [this, then = std::move(then)] {
+    const bool stepLeft = EndFillStep();
+    if (then) then(stepLeft);
+  });
+  if (engine::Transform* pen = gm ? gm->PenFillColor.get() : nullptr) {
+    engine::Tween::LocalMoveY(pen, kPenHiddenY, kPenDropSeconds).OnComplete(std::move(end));
+  } else {
+    // Without a fill pen there is no move to wait for; the step still ends on time.
+    engine::Tween::Delay(kPenDropSeconds, std::move(end), false, life());
+  }
+  if (gm && gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
   MoveFrontToBack(LevelContent.PointFirstPressPen, PointFirstPressPen);
   CurrentStep += 1;
+}
+
+bool LevelManager::EndFillStep() {
+  if (PlayState* gm = PlayState::Current(); gm && gm->PenFillColor) gm->PenFillColor->gameObject()->SetActive(false);
+  if (!LevelContent.SpriteFillColor.empty()) {
+    isCompleAction = true;
+    ResetTurn();
+    return true;
+  }
+  CompleteLevel = true;
+  return false;
 }
 
 void LevelManager::OnRegionRubbed() {

@@ -10,6 +10,7 @@
 // FillTutorial and the pens' paths); what has been done is appended to the history lists of the
 // same names below, most recent last, so undo can move it back.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,6 +27,8 @@ class PenFillAuto;
 
 class LevelManager : public FillStepLevel {
  public:
+  static constexpr float kPenDropSeconds = 0.5f, kColourFadeSeconds = 0.2f, kPenHiddenY = -1500;
+
   // Designer fields beside the shared ones.
   int32_t ID = 0;
   engine::Ref<DrawOutLine> DrawOutline;     // the level's tracing pen
@@ -73,14 +76,13 @@ class LevelManager : public FillStepLevel {
   void CloseOutlineStep();
   // The traced outline's path (the front of the pen's list) goes to the history.
   void KeepTracedPath(std::vector<engine::Ref<VXO::ActionLib::CustomPath>>& penPath);
-  // The done button closed the fill step: its auto-fill path, finished colour and layer go to the
-  // history, it is counted as done, and its marker hides.
-  void CloseFillStep();
-  // After CloseFillStep, once the button's own work is done: the step's first-press point goes to
-  // the history and the next step is current.
-  void GoToNextStep();
-  // The last step is closed; undo does nothing from now on.
-  void MarkComplete() { CompleteLevel = true; }
+  // The done button closes the fill step, all of it here: the region's finished colour fades in;
+  // its auto-fill path, colour and layer go to the history, it is counted as done and its marker
+  // hides; the surface stops and the next step is current. The fill pen drops off the screen and,
+  // once it is gone (kPenDropSeconds), hides; with a step left its surface is prepared, after the
+  // last one the level is complete (undo does nothing from then on). `then` runs last, told
+  // whether a step is left, while the level lives.
+  void CloseFillStep(std::function<void(bool stepLeft)> then);
   void StopHintFillColor();
   // Undo: restarts the step in progress, or, with none in progress, moves the last finished
   // step's entries back from the history and enters that step again. One step per call; nothing
@@ -93,6 +95,7 @@ class LevelManager : public FillStepLevel {
 
  private:
   void ShowCaptionAndHintPicture();
+  bool EndFillStep();
   void OnFocusMoveDone();
   void BuildSurface();
   engine::Routine RefillMaskAfterFirstFrame();

@@ -1,7 +1,6 @@
 #include "ui/DoneButton.h"
 
 #include "audio/AudioManager.h"
-#include "common/tween/TweenManager.h"
 #include "common/util/RefUtil.h"
 #include "data/DataLevel.h"
 #include "data/DataManager.h"
@@ -13,7 +12,6 @@
 #include "engine/core/World.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "engine/tween/Tween.h"
 #include "game/GameManager.h"
 #include "play/LevelManager.h"
 #include "ui/AdvertHandOver.h"
@@ -53,29 +51,9 @@ void DoneButton::Done() {
   Disarm(rollback);
   Disarm(penskins);
 
-  if (!level->FillBlurColor.empty())
-    if (engine::Image* colour = level->FillBlurColor.front().get())
-      VXO::Animation::TweenManager::TweenChangeAlphaImage(colour, 1, kColourFadeSeconds);
-  level->CloseFillStep();
-
-  if (gm->Scratch) gm->Scratch->gameObject()->SetActive(false);
-  if (gm->Card) gm->Card->InputEnabled = false;
-  gm->CanFillColor = false;
+  const int32_t id = level->IDLevel;
+  level->CloseFillStep([id](bool stepLeft) { StepEnd(id, stepLeft); });
   AdvertHandOver::RaiseInter(nullptr, nullptr);
-
-  engine::Ref<LevelManager> levelRef(level);
-  auto end = [levelRef] {
-    if (LevelManager* l = levelRef.get()) StepEnd(*l);
-  };
-  if (engine::Transform* pen = gm->PenFillColor.get()) {
-    engine::Tween::LocalMoveY(pen, kPenHiddenY, kPenDropSeconds).OnComplete(end);
-  } else {
-    // Without a fill pen there is no move to wait for; the step still ends on time.
-    engine::Tween::Delay(kPenDropSeconds, end, false, level->life());
-  }
-
-  if (gm->Eraseprocess) gm->Eraseprocess->isCompleted = false;
-  level->GoToNextStep();
   gameObject()->SetActive(false);
   if (!level->LevelContent.SpriteFillColor.empty()) SpawnPraiseWord(*level);
 }
@@ -99,20 +77,16 @@ void DoneButton::SpawnPraiseWord(LevelManager& level) {
   }
 }
 
-void DoneButton::StepEnd(LevelManager& level) {
+void DoneButton::StepEnd(int32_t id, bool stepLeft) {
   GameManager* gm = GameManager::Ins.get();
   if (!gm) return;
-  if (engine::Transform* pen = gm->PenFillColor.get()) pen->gameObject()->SetActive(false);
-  if (!level.LevelContent.SpriteFillColor.empty()) {
-    level.isCompleAction = true;
-    level.ResetTurn();
+  if (stepLeft) {
     gm->ShowPanelChooseColor();
     return;
   }
 
   if (UIManager* ui = UIManager::Ins.get()) ui->ShowCompletePanel();
   else engine::Log::Warning("DoneButton: no UIManager in the scene; the complete panel is not shown");
-  level.MarkComplete();
   if (!gm->InternetAvailable() || gm->IsLevelRetryFromGalley()) return;
   DataManager* data = DataManager::Ins.get();
   const DataLevel* catalogue = DataLevel::Ins();
@@ -120,7 +94,7 @@ void DoneButton::StepEnd(LevelManager& level) {
     engine::Log::Warning("DoneButton: no DataManager or level catalogue; the completed level is not stored");
     return;
   }
-  const int32_t id = level.IDLevel, last = catalogue->LastLevelIndex();
+  const int32_t last = catalogue->LastLevelIndex();
   if (id < last) data->SaveLevelComplete(id + 1, id);
   else if (id == last) data->SaveLevelComplete(id, id);
 }

@@ -3,11 +3,11 @@
 // tutorial stop; a click runs the designer-bound listeners, Done(), then returns every paint dot
 // to its pool.
 //
-// Done() moves the step's bookkeeping from the level's to-do lists to its done lists, shows the
-// region's finished colour and drops the fill pen off the screen; 0.5 s later, when the pen is
-// gone, the palette opens for the next region or, after the last one, the level is complete: the
-// complete panel shows and progress is stored (online, and not for an album replay). Until then
-// the settings, undo and pen-skin buttons do not answer; whoever opens the next thing re-arms them.
+// Done() has the level close its step (the bookkeeping, the finished colour, the fill pen dropping
+// off the screen); once the pen is gone the palette opens for the next region or, after the last
+// one, the complete panel shows and progress is stored (online, and not for an album replay).
+// Until then the settings, undo and pen-skin buttons do not answer; whoever opens the next thing
+// re-arms them.
 #include "game/CustomButton.h"
 #include "ui/UIButton.h"
 
@@ -15,8 +15,6 @@ class LevelManager;
 
 class DoneButton : public VXO::UIExtend::CustomButton {
  public:
-  static constexpr float kPenDropSeconds = 0.5f, kColourFadeSeconds = 0.2f, kPenHiddenY = -1500;
-
   DoneButton();
 
   engine::Ref<UIButton> setting;
@@ -31,7 +29,7 @@ class DoneButton : public VXO::UIExtend::CustomButton {
   void Action() override { Done(); }
 
  private:
-  // Once the fill pen is off the screen: the next region's palette, or the level's end.
-  static void StepEnd(LevelManager& level);
+  // Once the level has closed the step of level `id`: the next region's palette, or the level's end.
+  static void StepEnd(int32_t id, bool stepLeft);
   static void SpawnPraiseWord(LevelManager& level);
 };

@@ -184,21 +184,11 @@ class LevelFixture : public ::testing::Test {
     c.RandomColors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
   }
 
-  // What the done button does to close a fill step.
+  // The done button's close of a fill step, run to its end (the fill pen off the screen).
   void CloseFillStep() {
-    auto moveFront = [](auto& from, auto& to) {
-      ASSERT_FALSE(from.empty());
-      to.push_back(from.front());
-      from.erase(from.begin());
-    };
-    moveFront(level->FillBlurColor, level->FillBlurColorRollback);
-    moveFront(level->LevelContent.PointFirstPressPen, level->PointFirstPressPen);
-    level->NextStep();
-    level->CurrentStep += 1;
-    if (!level->LevelContent.SpriteFillColor.empty()) {
-      level->isCompleAction = true;
-      level->ResetTurn();
-    }
+    auto ended = std::make_shared<bool>(false);
+    level->CloseFillStep([ended](bool) { *ended = true; });
+    ASSERT_TRUE(h->StepUntil([ended] { return *ended; }, 1));
   }
 
   // Mask texels still hiding the layer (255) and those uncovered.

@@ -70,7 +70,7 @@ TEST_F(DoneButtonFlow, ThreeFillStepsPraiseTwiceThenCompleteAfterHalfASecond) {
     EXPECT_FALSE(CompletePanelShows());
     h->StepSeconds(0.1f);
     EXPECT_FALSE(fillPen->gameObject()->activeSelf());
-    EXPECT_NEAR(fillPen->localPosition().y, DoneButton::kPenHiddenY, 1e-3f);
+    EXPECT_NEAR(fillPen->localPosition().y, LevelManager::kPenHiddenY, 1e-3f);
     if (k < 3) {
       EXPECT_TRUE(level->isCompleAction) << "the next region waits for its colour";
       EXPECT_FALSE(level->CompleteLevel);
