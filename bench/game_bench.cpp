@@ -11,6 +11,9 @@
 //   drawn [N]    a seeded play-through of every level (or N) drawn in software: main-thread CPU of every
 //                frame (p50, p99, max), the worst frame of each level switch, resident memory after
 //                the 3rd and the 12th level, then with every album page turned to and back
+//   still        CPU of a frame on a resting screen (the palette waiting, the complete panel, the
+//                album open) with still frames kept against every frame drawn, and of a minute
+//                untouched at level 0
 // Goals: ready under 0.5 s, a switch under 50 ms, a frame's update under 1 ms and with drawing
 // under 8 ms, peak memory under 200 MB. Printed only; nothing here fails.
 //
@@ -54,6 +57,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "play/LevelManager.h"
+#include "ui/UIButton.h"
 #include "ui/UIManager.h"
 
 extern char** environ;
@@ -423,6 +427,12 @@ bool CompletePanelShowing() {
   return (v1 && v1->gameObject()->activeInHierarchy()) || (v2 && v2->gameObject()->activeInHierarchy() && v2->alpha > 0.99f);
 }
 
+bool AlbumOpen(Game& g) {
+  for (UIButton* b : g.world->FindObjectsOfType<UIButton>(false))
+    if (b->IDButton == "CloseGalley1" && b->gameObject()->activeInHierarchy()) return true;
+  return false;
+}
+
 // One screen per process: the record a run leaves behind stays in memory.
 int Still(const std::string& screen) {
   constexpr int kFrames = 120;
@@ -437,6 +447,12 @@ int Still(const std::string& screen) {
   } else if (screen == "complete") {
     if (!PlayTo(g, straight, CompletePanelShowing)) return std::printf("still: the complete panel never showed\n"), 1;
     PrintStill("the complete panel resting", MeasureStill(g, kFrames), kFrames);
+  } else if (screen == "album") {
+    // Opened from the first level, as a child taps the album button before tracing.
+    tracetint::AutoPlayOptions toAlbum = straight;
+    toAlbum.albumChance = 1;
+    if (!PlayTo(g, toAlbum, [&] { return AlbumOpen(g); })) return std::printf("still: the album never opened\n"), 1;
+    PrintStill("the album open", MeasureStill(g, kFrames), kFrames);
   } else {
     // A minute at the first level untouched, the hand tutorial showing: CPU per second of game time.
     if (!g.StepUntil([&] { return g.LevelOnScreen(0); }, 60 * 60)) return std::printf("still: level 0 never showed\n"), 1;
@@ -474,7 +490,7 @@ int main(int argc, char** argv) {
   if (part == "frames") return Frames();
   if (part == "playthrough") return Playthrough();
   if (part == "drawn") return Drawn(argc > 2 ? std::atoi(argv[2]) : 0);  // a number of levels: fewer, to look closer
-  const char* still[] = {"still-palette", "still-complete", "still-idle-drawn", "still-idle-kept"};
+  const char* still[] = {"still-palette", "still-complete", "still-album", "still-idle-drawn", "still-idle-kept"};
   if (part == "still") {
     for (const char* p : still) std::fflush(stdout), RunChild(argv[0], p);
     return 0;

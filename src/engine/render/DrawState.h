@@ -4,6 +4,10 @@
 // with equal records draw equal pixels, so the render system keeps the last frame instead of
 // drawing it again. Textures are named by a number of their own that is never reused, not by
 // address, so a picture freed and another made in its place never reads as unchanged.
+//
+// The record is cut into items (a renderable, or a graphic of a canvas), each named by the
+// address of what draws it, so two frames can also be compared item by item: the render system
+// redraws only where an item that changed was and now is.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,13 +47,34 @@ class DrawState {
   // The world pose (also through the parents).
   void Add(const Transform& transform);
 
-  void Clear() { bytes_.clear(); }
+  // What follows, up to the next item, is what `key` draws. Bytes before the first item belong
+  // to the frame as a whole (target, camera).
+  void BeginItem(const void* key);
+
+  struct Item {
+    const void* key;
+    size_t begin, end;
+  };
+  const std::vector<Item>& items() const { return items_; }
+  size_t headerSize() const { return items_.empty() ? bytes_.size() : items_.front().begin; }
+  bool SameHeader(const DrawState& o) const;
+  // Whether item i of this record holds the same bytes as item j of o.
+  bool SameItem(size_t i, const DrawState& o, size_t j) const;
+
+  void Clear() {
+    bytes_.clear();
+    items_.clear();
+  }
   size_t size() const { return bytes_.size(); }
   bool operator==(const DrawState& o) const { return bytes_ == o.bytes_; }
-  void swap(DrawState& o) { bytes_.swap(o.bytes_); }
+  void swap(DrawState& o) {
+    bytes_.swap(o.bytes_);
+    items_.swap(o.items_);
+  }
 
  private:
   std::vector<unsigned char> bytes_;
+  std::vector<Item> items_;
 };
 
 }  // namespace engine

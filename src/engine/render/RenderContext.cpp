@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/SoftwareBlit.h"
-#include "engine/render/SoftwareTriangles.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 void RenderContext::Flush() {
+  if (surface_) {
+    list_.Replay(surface_, renderer_, nullptr);
+    list_.Clear();
+  }
   if (renderer_) SDL_RenderFlush(renderer_);
-  sdlQueued_ = false;
 }
 
 std::vector<SDL_Vertex>* RenderContext::scratch() {
@@ -21,29 +22,22 @@ std::vector<SDL_Vertex>* RenderContext::scratch() {
   return &v;
 }
 
-void RenderContext::FlushBeforeDirectWrite() {
-  if (sdlQueued_) Flush();
-}
-
 void RenderContext::Clear(Color c) {
   if (surface_) {
-    FlushBeforeDirectWrite();
-    SoftwareFill(surface_, {0, 0, float(surface_->w), float(surface_->h)}, c, false);
+    list_.Fill({0, 0, float(surface_->w), float(surface_->h)}, c, false);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderFillRect(renderer_, nullptr);
-  sdlQueued_ = true;
 }
 
 void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty() || !renderer_) return;
   // Headless, textured triangles are drawn by our own rasteriser: SDL's software one reads outside
   // large textures (see SoftwareTriangles.h).
-  const bool direct = surface_ && texture;
-  SDL_Texture* tex = texture && !direct ? texture->Bind(renderer_) : nullptr;
-  if (texture && !direct && !tex) return;
+  SDL_Texture* tex = texture && !surface_ ? texture->Bind(renderer_) : nullptr;
+  if (texture && !surface_ && !tex) return;
   auto& out = *scratch();
   out.resize(vertices.size());
   const float h = float(height_);
@@ -56,13 +50,11 @@ void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& v
   }
   const int* idx = indices.empty() ? nullptr : indices.data();
   int n = indices.empty() ? int(vertices.size()) : int(indices.size());
-  if (direct) {
-    FlushBeforeDirectWrite();
-    SoftwareTriangles(surface_, *texture, out.data(), int(out.size()), idx, n);
+  if (surface_) {
+    list_.Triangles(texture, out.data(), int(out.size()), idx, n);
   } else {
     if (!tex) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, out.data(), int(out.size()), idx, n);
-    sdlQueued_ = true;
   }
   ++drawCalls;
   triangles += n / 3;
@@ -86,13 +78,11 @@ bool RenderContext::DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rec
   if (dst.w <= 0 || dst.h <= 0) return true;
   const Uint8 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
   if (!texture && surface_) {
-    FlushBeforeDirectWrite();
-    SoftwareFill(surface_, {dst.x, dst.y, dst.w, dst.h}, color, a != 255);
+    list_.Fill({dst.x, dst.y, dst.w, dst.h}, color, a != 255);
   } else if (!texture) {
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRectF(renderer_, &dst);
-    sdlQueued_ = true;
   } else {
     // Texture coordinates may run backwards (flipped sprites): fold that into the mirror flags.
     float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
@@ -100,10 +90,9 @@ bool RenderContext::DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rec
     if (v1 < v0) { std::swap(v0, v1); mirrorY = !mirrorY; }
     const float tw = float(texture->width()), th = float(texture->height());
     if (surface_) {
-      // Headless: write the target's pixels directly, after whatever SDL still has queued.
-      FlushBeforeDirectWrite();
-      SoftwareBlit(surface_, *texture, {u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th},
-                   {dst.x, dst.y, dst.w, dst.h}, color, mirrorX, mirrorY);
+      // Headless: our own blit writes the target's pixels when the list is replayed.
+      list_.Blit(*texture, {u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th}, {dst.x, dst.y, dst.w, dst.h}, color,
+                 mirrorX, mirrorY);
       ++drawCalls;
       triangles += 2;
       return true;

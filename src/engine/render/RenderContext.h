@@ -2,14 +2,12 @@
 // What a renderable draws with: the target's SDL renderer and size, and the current view matrix
 // (from the space the renderable works in to target pixels, y up). A window draws through SDL's
 // renderer; the software target writes pictures into its pixels itself (SoftwareBlit for upright
-// rectangles, SoftwareTriangles for the rest) and leaves SDL only untextured shapes.
+// rectangles, SoftwareTriangles for the rest) and leaves SDL only untextured shapes; its drawing
+// is kept in a DrawList and runs at Flush (or wherever the render system replays the list).
 #include <vector>
 
 #include "engine/core/Math.h"
-
-struct SDL_Renderer;
-struct SDL_Vertex;
-struct SDL_Surface;
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -27,8 +25,12 @@ class RenderContext {
   // straight into it), null for a window.
   RenderContext(SDL_Renderer* renderer, int width, int height, SDL_Surface* surface = nullptr)
       : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
-  // Hands every queued SDL command to the target; call before reading its pixels.
+  // Hands every queued command to the target; call before reading its pixels.
   void Flush();
+  // What follows is drawn by `key` (see DrawState's items).
+  void BeginItem(const void* key) { list_.BeginItem(key); }
+  // The software target's drawing since the last Flush.
+  DrawList& drawList() { return list_; }
   // Every pixel of the target set to c, without blending.
   void Clear(Color c);
   SDL_Renderer* renderer() const { return renderer_; }
@@ -52,12 +54,10 @@ class RenderContext {
  private:
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
-  bool sdlQueued_ = false;
   int width_, height_;
   Mat4 view_;
+  DrawList list_;
   std::vector<SDL_Vertex>* scratch();
-  // Headless drawing that writes the target's pixels itself goes after whatever SDL still has queued.
-  void FlushBeforeDirectWrite();
   bool DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rect uv, Color color);
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -145,6 +146,7 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, const std::vect
   }
   for (size_t i = from; i < items.size(); ++i) {
     setView(items[i]);
+    ctx.BeginItem(items[i]);
     items[i]->Render(ctx);
   }
 }
@@ -159,7 +161,7 @@ void RenderSystem::WriteFrameState(Camera* camera, const std::vector<Renderable*
     state_.Add(camera->WorldToPixels(width, height));
     state_.Add(camera->backgroundColor);
   }
-  state_.Add(order.size());
+  // Each item names itself (DrawState::BeginItem), so what appeared or went shows item by item.
   for (Renderable* item : order) item->WriteDrawState(state_);
 }
 
@@ -180,27 +182,135 @@ void RenderSystem::RenderFrame() {
   bool keepsFrame = !window_ || windowFrame;
   bool draw = !skipStillFrames || !haveFrame_ || !keepsFrame || !(state_ == drawnState_);
   lastFrameDrawn_ = draw;
+  RenderContext ctx(r, w, h, window_ ? nullptr : surface_);
+  if (window_) {
+    DrawToWindow(ctx, windowFrame, camera, order, draw);
+  } else if (draw) {
+    DrawScene(ctx, camera, order, true);
+    DrawChanged(ctx.drawList(), skipStillFrames && haveFrame_);
+    SoftwareBlitEndFrame();
+  }
+  if (!window_ && surfaceWindow_) PresentToWindowSurface(draw);
   if (draw) {
     drawnState_.swap(state_);
     haveFrame_ = true;
     ++framesDrawn_;
-  }
-  RenderContext ctx(r, w, h, window_ ? nullptr : surface_);
-  if (window_) {
-    DrawToWindow(ctx, windowFrame, camera, order, draw);
-  } else {
-    if (draw) {
-      DrawScene(ctx, camera, order, true);
-      ctx.Flush();
-      SoftwareBlitEndFrame();
-    }
-    if (surfaceWindow_) PresentToWindowSurface(draw);
   }
   if (draw) {
     drawCalls_ = ctx.drawCalls;
     triangles_ = ctx.triangles;
   }
   captureNext_ = false;
+}
+
+void RenderSystem::DrawChanged(DrawList& list, bool keptFrameUsable) {
+  std::vector<DrawList::ItemBounds> bounds = list.Bounds();
+  std::vector<SDL_Rect> rects;
+  const bool partial = keptFrameUsable && ChangedRects(bounds, rects);
+  if (partial) {
+    for (const SDL_Rect& rect : rects) list.Replay(surface_, software_, &rect);
+  } else {
+    list.Replay(surface_, software_, nullptr);
+  }
+  lastRedrawn_ = partial ? rects : std::vector<SDL_Rect>{{0, 0, surface_->w, surface_->h}};
+  list.Clear();
+  drawnBounds_.swap(bounds);
+}
+
+bool RenderSystem::ChangedRects(const std::vector<DrawList::ItemBounds>& bounds, std::vector<SDL_Rect>& out) const {
+  // The target, camera or clear colour changed: everything moves.
+  if (!state_.SameHeader(drawnState_)) return false;
+  const auto& was = drawnState_.items();
+  const auto& now = state_.items();
+  std::unordered_map<const void*, size_t> wasAt, nowAt;
+  for (size_t i = 0; i < was.size(); ++i) wasAt.emplace(was[i].key, i);
+  for (size_t i = 0; i < now.size(); ++i) nowAt.emplace(now[i].key, i);
+  // An item named twice cannot be told apart from itself.
+  if (wasAt.size() != was.size() || nowAt.size() != now.size()) return false;
+  std::unordered_map<const void*, SDL_Rect> wasDrawn, nowDrawn;
+  for (const auto& b : drawnBounds_) wasDrawn.emplace(b.key, b.bounds);
+  for (const auto& b : bounds) {
+    // Drawing outside any item (the clear) goes with the frame's own record; drawing by something
+    // the record does not name cannot be placed.
+    if (b.key && !nowAt.count(b.key)) return false;
+    nowDrawn.emplace(b.key, b.bounds);
+  }
+  auto drawnAt = [](const std::unordered_map<const void*, SDL_Rect>& m, const void* key) {
+    auto it = m.find(key);
+    return it == m.end() ? SDL_Rect{0, 0, 0, 0} : it->second;
+  };
+  std::vector<SDL_Rect> changed;
+  std::vector<bool> kept(was.size(), false);
+  size_t last = 0;
+  bool any = false;
+  for (size_t j = 0; j < now.size(); ++j) {
+    const void* key = now[j].key;
+    auto it = wasAt.find(key);
+    if (it == wasAt.end()) {
+      changed.push_back(drawnAt(nowDrawn, key));
+      continue;
+    }
+    // Things that stay must stay in the same order, or what overlaps them is drawn in a new order.
+    if (any && it->second < last) return false;
+    any = true;
+    last = it->second;
+    kept[it->second] = true;
+    if (!state_.SameItem(j, drawnState_, it->second)) {
+      changed.push_back(drawnAt(wasDrawn, key));
+      changed.push_back(drawnAt(nowDrawn, key));
+    }
+  }
+  for (size_t i = 0; i < was.size(); ++i)
+    if (!kept[i]) changed.push_back(drawnAt(wasDrawn, was[i].key));
+  out = MergeRects(std::move(changed), surface_->w, surface_->h);
+  // Most of the screen: one full pass costs less than several cut ones.
+  long long area = 0;
+  for (const SDL_Rect& r : out) area += (long long)r.w * r.h;
+  return area * 10 < (long long)surface_->w * surface_->h * 6;
+}
+
+std::vector<SDL_Rect> RenderSystem::MergeRects(std::vector<SDL_Rect> rects, int width, int height) {
+  const SDL_Rect target{0, 0, width, height};
+  std::vector<SDL_Rect> out;
+  for (SDL_Rect r : rects)
+    if (SDL_IntersectRect(&r, &target, &r)) out.push_back(r);
+  // Replayed one after another, rectangles must not overlap, or a pixel would be blended twice.
+  // Neighbours closer than this are drawn as one: a pass has its own cost.
+  constexpr int kNear = 16;
+  auto near = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w + kNear && b.x < a.x + a.w + kNear && a.y < b.y + b.h + kNear && b.y < a.y + a.h + kNear;
+  };
+  constexpr size_t kMostRects = 8;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < out.size() && !merged; ++i)
+      for (size_t j = i + 1; j < out.size() && !merged; ++j)
+        if (near(out[i], out[j])) {
+          SDL_UnionRect(&out[i], &out[j], &out[i]);
+          out.erase(out.begin() + long(j));
+          merged = true;
+        }
+    if (!merged && out.size() > kMostRects) {
+      // Too many: join the two whose union adds the least area.
+      size_t bi = 0, bj = 1;
+      long long best = -1;
+      for (size_t i = 0; i < out.size(); ++i)
+        for (size_t j = i + 1; j < out.size(); ++j) {
+          SDL_Rect u;
+          SDL_UnionRect(&out[i], &out[j], &u);
+          long long grow = (long long)u.w * u.h - (long long)out[i].w * out[i].h - (long long)out[j].w * out[j].h;
+          if (best < 0 || grow < best) {
+            best = grow;
+            bi = i;
+            bj = j;
+          }
+        }
+      SDL_UnionRect(&out[bi], &out[bj], &out[bi]);
+      out.erase(out.begin() + long(bj));
+      merged = true;
+    }
+  }
+  return out;
 }
 
 void RenderSystem::DrawToWindow(RenderContext& ctx, SDL_Texture* frame, Camera* camera,

@@ -11,18 +11,22 @@
 // when that record equals the last drawn frame's, the last frame stays. Headless and in a window
 // without a renderer it stays in the software target; with the window's renderer the frame is
 // drawn into a texture that is shown again. The window is presented every frame either way.
+//
+// A software frame that changed is drawn again only inside the rectangles that changed: where each
+// item (a renderable, or a graphic of a canvas) whose record changed, appeared or went was drawn
+// last and is drawn now, everything that reaches into them redrawn there, clipped. The whole
+// target is drawn when the target, camera or clear colour changed, when things that stay changed
+// their order, or when the changes cover most of it. The window's renderer draws in full whenever
+// anything changed.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/Png.h"
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Window;
 
 namespace engine {
 
@@ -70,11 +74,21 @@ class RenderSystem : public System {
   // Whether the last frame was drawn, and how many frames have been drawn since the start.
   bool lastFrameDrawn() const { return lastFrameDrawn_; }
   long long framesDrawn() const { return framesDrawn_; }
+  // The rectangles of the target the last drawn software frame drew (the whole target when it
+  // was drawn in full).
+  const std::vector<SDL_Rect>& lastRedrawn() const { return lastRedrawn_; }
+  // Rectangles cut to the target and joined until none overlap or lie close, and a few at most.
+  static std::vector<SDL_Rect> MergeRects(std::vector<SDL_Rect> rects, int width, int height);
 
  private:
   void EnsureSoftwareTarget(int width, int height);
   void DrawScene(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order, bool overlays);
   void WriteFrameState(Camera* camera, const std::vector<Renderable*>& order, int width, int height);
+  // Replays the software frame's list where it changed from the kept frame (everywhere when that
+  // frame cannot be used or the change cannot be placed).
+  void DrawChanged(DrawList& list, bool keptFrameUsable);
+  // False when the whole target must be drawn.
+  bool ChangedRects(const std::vector<DrawList::ItemBounds>& bounds, std::vector<SDL_Rect>& out) const;
   // The texture the window's renderer draws each frame into; null when it cannot have one.
   SDL_Texture* WindowFrame(int width, int height);
   void DropWindowFrame();
@@ -96,6 +110,8 @@ class RenderSystem : public System {
   SDL_Surface* shownSurface_ = nullptr;
   int shownW_ = 0, shownH_ = 0;
   DrawState state_, drawnState_;
+  std::vector<DrawList::ItemBounds> drawnBounds_;
+  std::vector<SDL_Rect> lastRedrawn_;
   bool haveFrame_ = false, lastFrameDrawn_ = false;
   long long framesDrawn_ = 0;
   int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;

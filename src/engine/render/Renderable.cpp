@@ -12,6 +12,11 @@ void Renderable::SortingFields(FieldVisitor& v) {
 }
 
 void Renderable::WriteDrawState(DrawState& s) {
+  s.BeginItem(this);
+  WritePlacement(s);
+}
+
+void Renderable::WritePlacement(DrawState& s) {
   s.Add(sortingLayerName);
   s.Add(sortingOrder);
   s.Add(*transform());

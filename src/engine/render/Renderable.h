@@ -27,10 +27,13 @@ class Renderable : public Component {
   // drawn before it need not be. ctx has the view Render would get.
   virtual bool CoversView(const RenderContext&) { return false; }
   // Writes every value Render reads, so a frame whose record equals the last drawn one's need not
-  // be drawn. Overrides add their own fields to the base's (pose, sorting).
+  // be drawn. Overrides add their own fields to the base's (pose, sorting). The base begins the
+  // renderable's item; a renderable that draws parts of its own may begin an item for each.
   virtual void WriteDrawState(DrawState& s);
 
  protected:
+  // Sorting and world pose.
+  void WritePlacement(DrawState& s);
   void SortingFields(FieldVisitor& v);
 };
 

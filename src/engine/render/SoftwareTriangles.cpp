@@ -105,14 +105,17 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int64_t row = row0; row <= row1; ++row) {
     const int64_t py = row * kSub + kHalf;
-    int64_t lo = clip.x, hi = int64_t(clip.x) + clip.w - 1;
-    ClipToEdge(c[1], c[2], py, lo, hi);
-    ClipToEdge(c[2], c[0], py, lo, hi);
-    ClipToEdge(c[0], c[1], py, lo, hi);
+    // The row's span on the whole target anchors the texel steps, so a clip that starts further
+    // in gives exactly the texels a whole draw gives there.
+    int64_t first = 0, lastX = int64_t(target->w) - 1;
+    ClipToEdge(c[1], c[2], py, first, lastX);
+    ClipToEdge(c[2], c[0], py, first, lastX);
+    ClipToEdge(c[0], c[1], py, first, lastX);
+    const int64_t lo = std::max<int64_t>(first, clip.x), hi = std::min<int64_t>(lastX, int64_t(clip.x) + clip.w - 1);
     if (hi < lo) continue;
-    const double fx = double(lo) + 0.5, fy = double(row) + 0.5;
+    const double fx = double(first) + 0.5, fy = double(row) + 0.5;
     const double u = pu.at + pu.dx * fx + pu.dy * fy, v = pv.at + pv.dx * fx + pv.dy * fy;
-    const double n = double(hi - lo);
+    const double n = double(lastX - first);
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(row) * size_t(target->pitch));
     // Texel coordinates step in 32.32 fixed point: exact to far below a texel across any row, and
     // a floor and a clamp in integers instead of doubles. Rows whose coordinates could leave that
@@ -120,15 +123,16 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
     constexpr double kFix = 4294967296.0, kRange = 1u << 30;
     if (std::fabs(u) < kRange && std::fabs(v) < kRange && std::fabs(u + pu.dx * n) < kRange &&
         std::fabs(v + pv.dx * n) < kRange) {
-      int64_t uf = std::llround(u * kFix), vf = std::llround(v * kFix);
       const int64_t du = std::llround(pu.dx * kFix), dv = std::llround(pv.dx * kFix);
+      int64_t uf = std::llround(u * kFix) + du * (lo - first), vf = std::llround(v * kFix) + dv * (lo - first);
       for (int64_t x = lo; x <= hi; ++x, uf += du, vf += dv)
         Shade(out, x, fy, texels, tw, std::clamp<int64_t>(uf >> 32, 0, tw - 1), std::clamp<int64_t>(vf >> 32, 0, th - 1),
               uniform, pc, tinter, tint, fade);
     } else {
       for (int64_t x = lo; x <= hi; ++x)
-        Shade(out, x, fy, texels, tw, int64_t(std::clamp(std::floor(u + pu.dx * double(x - lo)), 0.0, double(tw - 1))),
-              int64_t(std::clamp(std::floor(v + pv.dx * double(x - lo)), 0.0, double(th - 1))), uniform, pc, tinter, tint, fade);
+        Shade(out, x, fy, texels, tw, int64_t(std::clamp(std::floor(u + pu.dx * double(x - first)), 0.0, double(tw - 1))),
+              int64_t(std::clamp(std::floor(v + pv.dx * double(x - first)), 0.0, double(th - 1))), uniform, pc, tinter,
+              tint, fade);
     }
   }
 }

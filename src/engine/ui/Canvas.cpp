@@ -102,8 +102,11 @@ void Canvas::Render(RenderContext& ctx) {
   const std::vector<Entry> entries = Graphics();
   size_t from = LastCover(ctx, entries);
   if (from == entries.size()) from = 0;
-  for (size_t i = from; i < entries.size(); ++i)
-    if (entries[i].alpha > 0) entries[i].graphic->Draw(ctx, entries[i].alpha);
+  for (size_t i = from; i < entries.size(); ++i) {
+    if (entries[i].alpha <= 0) continue;
+    ctx.BeginItem(entries[i].graphic);
+    entries[i].graphic->Draw(ctx, entries[i].alpha);
+  }
 }
 
 size_t Canvas::LastCover(const RenderContext& ctx, const std::vector<Entry>& entries) {
@@ -120,8 +123,11 @@ bool Canvas::CoversView(const RenderContext& ctx) {
 
 void Canvas::WriteDrawState(DrawState& s) {
   UpdateLayout();
-  Renderable::WriteDrawState(s);
+  // A graphic each, so one that moves redraws only around itself; the canvas's own placement goes
+  // with every one of them.
   for (const Entry& e : Graphics()) {
+    s.BeginItem(e.graphic);
+    WritePlacement(s);
     s.Add(e.alpha);
     if (e.alpha > 0) e.graphic->WriteDrawState(s);
   }
