@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class RenderContext;
 class Texture;
 struct Sprite;
 class Transform;
@@ -46,6 +47,10 @@ class DrawState {
   void Add(const Sprite* sprite);
   // The world pose (also through the parents).
   void Add(const Transform& transform);
+
+  // The target as the item being written will be drawn on it (its view set), so what a cover
+  // hides, and so is not drawn, need not be written either; null writes everything.
+  const RenderContext* target = nullptr;
 
   // What follows, up to the next item, is what `key` draws. Bytes before the first item belong
   // to the frame as a whole (target, camera).

@@ -122,6 +122,25 @@ std::vector<Renderable*> RenderSystem::DrawOrder(World& w, Camera* camera) {
   return out;
 }
 
+void RenderSystem::SetView(RenderContext& ctx, Camera* camera, const Mat4& view, Renderable* item) {
+  ctx.SetView(!camera || item->overlay() ? Mat4::Identity() : view);
+}
+
+size_t RenderSystem::FirstShown(RenderContext& ctx, Camera* camera, const Mat4& view,
+                                const std::vector<Renderable*>& items, bool& cleared) {
+  // Under something that hides the whole target (a loading screen) nothing needs drawing, not
+  // even the clear.
+  for (size_t i = items.size(); i-- > 0;) {
+    SetView(ctx, camera, view, items[i]);
+    if (items[i]->CoversView(ctx)) {
+      cleared = false;
+      return i;
+    }
+  }
+  cleared = true;
+  return 0;
+}
+
 void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order,
                              bool overlays) {
   Mat4 view = camera ? camera->WorldToPixels(ctx.width(), ctx.height()) : Mat4::Identity();
@@ -130,39 +149,39 @@ void RenderSystem::DrawScene(RenderContext& ctx, Camera* camera, const std::vect
     bool isOverlay = !camera || item->overlay();
     if (!isOverlay || overlays) items.push_back(item);
   }
-  auto setView = [&](Renderable* item) { ctx.SetView(!camera || item->overlay() ? Mat4::Identity() : view); };
-  // Under something that hides the whole target (a loading screen) nothing needs drawing, not
-  // even the clear.
-  size_t from = items.size();
-  while (from > 0) {
-    setView(items[from - 1]);
-    if (items[from - 1]->CoversView(ctx)) break;
-    --from;
-  }
-  if (from == 0) {
-    ctx.Clear(camera ? camera->backgroundColor : clearColor);
-  } else {
-    --from;
-  }
+  bool clear = true;
+  const size_t from = FirstShown(ctx, camera, view, items, clear);
+  if (clear) ctx.Clear(camera ? camera->backgroundColor : clearColor);
   for (size_t i = from; i < items.size(); ++i) {
-    setView(items[i]);
+    SetView(ctx, camera, view, items[i]);
     ctx.BeginItem(items[i]);
     items[i]->Render(ctx);
   }
 }
 
-void RenderSystem::WriteFrameState(Camera* camera, const std::vector<Renderable*>& order, int width, int height) {
+void RenderSystem::WriteFrameState(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order) {
+  const int width = ctx.width(), height = ctx.height();
   state_.Clear();
   state_.Add(width);
   state_.Add(height);
   state_.Add(clearColor);
   state_.Add(camera != nullptr);
+  Mat4 view = Mat4::Identity();
   if (camera) {
-    state_.Add(camera->WorldToPixels(width, height));
+    view = camera->WorldToPixels(width, height);
+    state_.Add(view);
     state_.Add(camera->backgroundColor);
   }
-  // Each item names itself (DrawState::BeginItem), so what appeared or went shows item by item.
-  for (Renderable* item : order) item->WriteDrawState(state_);
+  // Only what is drawn: a cover hides all under it. Each item names itself (DrawState::BeginItem),
+  // so what appeared or went shows item by item.
+  bool cleared = true;
+  const size_t from = FirstShown(ctx, camera, view, order, cleared);
+  state_.target = &ctx;
+  for (size_t i = from; i < order.size(); ++i) {
+    SetView(ctx, camera, view, order[i]);
+    order[i]->WriteDrawState(state_);
+  }
+  state_.target = nullptr;
 }
 
 void RenderSystem::RenderFrame() {
@@ -176,13 +195,13 @@ void RenderSystem::RenderFrame() {
   }
   Camera* camera = Camera::main();
   std::vector<Renderable*> order = DrawOrder(world_, camera);
-  WriteFrameState(camera, order, w, h);
+  RenderContext ctx(r, w, h, window_ ? nullptr : surface_);
+  WriteFrameState(ctx, camera, order);
   // Made (or remade at a new size) before the test: a new texture holds no frame yet.
   SDL_Texture* windowFrame = window_ ? WindowFrame(w, h) : nullptr;
   bool keepsFrame = !window_ || windowFrame;
   bool draw = !skipStillFrames || !haveFrame_ || !keepsFrame || !(state_ == drawnState_);
   lastFrameDrawn_ = draw;
-  RenderContext ctx(r, w, h, window_ ? nullptr : surface_);
   if (window_) {
     DrawToWindow(ctx, windowFrame, camera, order, draw);
   } else if (draw) {

@@ -83,7 +83,11 @@ class RenderSystem : public System {
  private:
   void EnsureSoftwareTarget(int width, int height);
   void DrawScene(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order, bool overlays);
-  void WriteFrameState(Camera* camera, const std::vector<Renderable*>& order, int width, int height);
+  static void SetView(RenderContext& ctx, Camera* camera, const Mat4& view, Renderable* item);
+  // The last item that hides the whole target (cleared false), else 0 (cleared true).
+  static size_t FirstShown(RenderContext& ctx, Camera* camera, const Mat4& view, const std::vector<Renderable*>& items,
+                           bool& cleared);
+  void WriteFrameState(RenderContext& ctx, Camera* camera, const std::vector<Renderable*>& order);
   // Replays the software frame's list where it changed from the kept frame (everywhere when that
   // frame cannot be used or the change cannot be placed).
   void DrawChanged(DrawList& list, bool keptFrameUsable);

@@ -123,9 +123,14 @@ bool Canvas::CoversView(const RenderContext& ctx) {
 
 void Canvas::WriteDrawState(DrawState& s) {
   UpdateLayout();
+  const std::vector<Entry> entries = Graphics();
+  // What Render leaves out under a cover is left out here too.
+  size_t from = s.target ? LastCover(*s.target, entries) : entries.size();
+  if (from == entries.size()) from = 0;
   // A graphic each, so one that moves redraws only around itself; the canvas's own placement goes
   // with every one of them.
-  for (const Entry& e : Graphics()) {
+  for (size_t i = from; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
     s.BeginItem(e.graphic);
     WritePlacement(s);
     s.Add(e.alpha);

@@ -167,6 +167,30 @@ TEST_F(PartialRedraw, OrderChangesAndTheCameraRedrawEverything) {
   }
 }
 
+TEST_F(PartialRedraw, WhatACoverHidesIsNotDrawnAndShowsWhenUncovered) {
+  // An opaque picture over the whole screen, below the label, as the album covers the level.
+  Image* cover = MakeImage(label->gameObject()->transform()->parent()->gameObject(), {0, 0}, {1, 1, 1, 1});
+  cover->rectTransform()->SetSizeDelta({2000, 2000});
+  cover->transform()->SetAsLastSibling();
+  label->transform()->SetAsLastSibling();
+  Frame();
+  Frame();
+  ASSERT_FALSE(render->lastFrameDrawn());
+  // Under the cover: the world and the canvas's own graphics.
+  Script(5);
+  Frame();
+  EXPECT_FALSE(render->lastFrameDrawn()) << "only hidden things changed";
+  label->text = "over it";
+  Frame();
+  EXPECT_TRUE(render->lastFrameDrawn());
+  EXPECT_LT(render->lastRedrawn().at(0).w, 180) << "the label alone";
+  cover->gameObject()->SetActive(false);
+  PixelImage shown = Frame();
+  render->skipStillFrames = false;
+  render->RenderFrame();
+  EXPECT_EQ(shown.rgba, render->Capture().rgba) << "what changed under the cover shows";
+}
+
 TEST(MergeRects, JoinsOverlapsAndNeighboursAndKeepsAFew) {
   auto area = [](const std::vector<SDL_Rect>& v) {
     long long a = 0;
