@@ -24,7 +24,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Keyboard.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 
 using VXO::SetActive;
@@ -76,22 +75,16 @@ std::pair<int32_t, int32_t> SaveImageLevelManager::PageCount(int32_t entries) {
 void SaveImageLevelManager::Awake() {
   instance = this;
   isLoadGalleyComplete = false;
-  ConnectSeams();
+  // Registered while alive: an album that is gone has nothing left to load, so it holds no level
+  // back.
+  Register(*this);
 }
 
 void SaveImageLevelManager::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void SaveImageLevelManager::ConnectSeams() {
-  // Held weakly: an album that is gone has nothing left to load, so it holds no level back.
-  engine::Ref<SaveImageLevelManager> self(this);
-  ControllerSeams& c = ControllerSeams::Get();
-  c.IsLoadGalleyComplete = [self] { return !self || self->isLoadGalleyComplete; };
-  c.SetAlbumLeftBtnActive = [self](bool on) {
-    if (self) SetActive(self->LeftBtn.get(), on);
-  };
-}
+void SaveImageLevelManager::SetLeftBtnActive(bool on) { SetActive(LeftBtn.get(), on); }
 
 void SaveImageLevelManager::Start() {
   CurrentIDPictureSpawn = 0;

@@ -33,9 +33,10 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "game/AlbumState.h"
 #include "album/PageGalley.h"
 
-class SaveImageLevelManager : public engine::Component {
+class SaveImageLevelManager : public engine::Component, public AlbumState {
  public:
   static constexpr int32_t kPicturesPerPage = 4;
   static constexpr float kFirstLoadDelay = 0.1f;  // real time
@@ -53,6 +54,8 @@ class SaveImageLevelManager : public engine::Component {
   engine::Ref<engine::RectTransform> Contents;   // sized to two by two cells
   engine::Ref<engine::RectTransform> SizePage;   // the page area the cells are derived from
   bool isLoadGalleyComplete = false;
+  bool IsLoadGalleyComplete() const override { return isLoadGalleyComplete; }
+  void SetLeftBtnActive(bool on) override;
   std::vector<uint8_t> b;  // bytes of the picture file read last
   int32_t CurrentIDPictureSpawn = 0;
   int32_t CurrentIDPictureLoaded = 0;
@@ -132,7 +135,6 @@ class SaveImageLevelManager : public engine::Component {
   // the page on show or the one a turn under way goes to.
   void ShowArrowsFor(int32_t page);
   void ClearAlbum();
-  void ConnectSeams();
   PageGalley* Page(int32_t i) const;
   engine::Tween turn_;  // the fade of the turn under way
   int32_t arrowsPage_ = 0;  // the page the arrows were last set for

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
-#include "game/ControllerSeams.h"
+#include "game/TutorialHints.h"
 #include "game/GameManager.h"
 
 namespace VXO::UIExtend {
@@ -120,7 +120,7 @@ void SetPressFlag(bool on) {
   if (GameManager* gm = GameManager::Ins.get()) gm->IsPressUIButton = on;
 }
 void StopTutorialHand() {
-  if (auto& stop = ControllerSeams::Get().StopTutorial) stop();
+  if (TutorialHints* hand = TutorialHints::Current()) hand->StopHints();
 }
 void PlayEffect(engine::AudioClipRef AudioManager::*clip) {
   if (AudioManager* am = AudioManager::Ins()) am->PlaySoundSFX(am->*clip);

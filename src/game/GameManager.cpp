@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <optional>
 #include <utility>
 
 #include "audio/AudioManager.h"
@@ -22,16 +21,15 @@
 #include "engine/platform/Vibration.h"
 #include "engine/reflect/Registry.h"
 #include "engine/tween/Tween.h"
-#include "game/ControllerSeams.h"
+#include "game/AlbumState.h"
+#include "game/GamePanels.h"
+#include "game/Palette.h"
+#include "game/TutorialHints.h"
 #include "play/EraseProgress.h"
 #include "play/LevelManager.h"
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
 #include "play/PlayPanels.h"
-#include "tutorial/TutorialManager.h"
-#include "ui/ButtonChooseColor.h"
-#include "ui/ButtonPenSkin.h"
-#include "ui/UIManager.h"
 
 using VXO::SetActive;
 
@@ -39,8 +37,15 @@ ENGINE_COMPONENT(GameManager);
 
 namespace {
 
-template <class F, class... A> void Call(const F& seam, A... args) {
-  if (seam) seam(args...);
+// Each upward partner may be missing (a scene without panels, album or hand): then it is skipped.
+template <class Partner, class F> void Ask(F&& ask) {
+  if (Partner* p = Partner::Current()) ask(*p);
+}
+void Panels(void (GamePanels::*call)()) {
+  Ask<GamePanels>([call](GamePanels& p) { (p.*call)(); });
+}
+void Panels(void (GamePanels::*call)(bool), bool on) {
+  Ask<GamePanels>([call, on](GamePanels& p) { (p.*call)(on); });
 }
 
 LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
@@ -105,8 +110,8 @@ void GameManager::Update() {
 engine::Routine GameManager::CheckLoadedLevel() {
   bool warned = false;
   while (true) {
-    const ControllerSeams& seams = ControllerSeams::Get();
-    bool galley = !seams.IsLoadGalleyComplete || seams.IsLoadGalleyComplete();
+    const AlbumState* album = AlbumState::Current();
+    const bool galley = !album || album->IsLoadGalleyComplete();
     DataManager* data = DataManager::Ins.get();
     if (data && data->IsLoadLevelComplete && galley) break;
     if (!data && !warned) {
@@ -138,9 +143,8 @@ void GameManager::InitValue() {
   for (auto& pen : SkinPenFillColor) SetActive(pen, false);
   IsPressUIButton = false;
 
-  const ControllerSeams& seams = ControllerSeams::Get();
   if (data.CompleteAllLevel()) {
-    Call(seams.SetAlbumLeftBtnActive, false);
+    Ask<AlbumState>([](AlbumState& album) { album.SetLeftBtnActive(false); });
     HideProgressLabel();
     SelectSkinPens();
     HideLevelChrome();
@@ -148,7 +152,7 @@ void GameManager::InitValue() {
     ShowGameEnd();
     return;
   }
-  Call(seams.SetTapToStartActive, false);
+  Panels(&GamePanels::SetTapToStartActive, false);
   if (catalogue && data.IDCurrentLevel() <= catalogue->LastLevelIndex()) SpawnLevel(data.IDCurrentLevel());
   _level = data.IDCurrentLevel();
   SelectSkinPens();
@@ -246,7 +250,7 @@ bool GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
   if (kind == SpawnKind::Progression) {
     Record().IDCurrentLevel() = manager->IDLevel;
     if (manager->IDLevel == 0) {
-      Call(ControllerSeams::Get().ShowTapToStart);
+      Panels(&GamePanels::ShowTapToStart);
       if (engine::Object* pen = VXO::ObjectOf(PenDrawOutline)) {
         engine::Tween::KillTweensOf(pen->transform());  // a resting tilt still turning would undo this
         pen->transform()->SetEulerAngles({0, 0, -25});
@@ -282,11 +286,10 @@ void GameManager::Teardown() {
   VXO::SetActive(PenDrawOutline, false);
   SetActive(PenFillColor, false);
   DoneBtn.SetActive(false);
-  const ControllerSeams& seams = ControllerSeams::Get();
   HideProgressLabel();
   SetActive(StartDrawLine, false);
   SetActive(EndDrawLine, false);
-  Call(seams.SetNavigationPanelActive, false);
+  Panels(&GamePanels::SetNavigationPanelActive, false);
   ResetCard();
   if (LevelManager* current = _idCurrentLevel.get()) world().Destroy(current->gameObject());
   _idCurrentLevel.reset();
@@ -321,18 +324,16 @@ void GameManager::FinishGame() {
 void GameManager::ShowGameEnd() {
   // The finished picture would otherwise wait under the panels with nothing left to do in it.
   Teardown();
-  const ControllerSeams& seams = ControllerSeams::Get();
-  Call(seams.ShowCommingSoonPanel);
-  Call(seams.ShowGalley);
+  Panels(&GamePanels::ShowCommingSoonPanel);
+  Panels(&GamePanels::ShowGalley);
 }
 
 void GameManager::LoadLevelFromGalley(int32_t Idlevel) {
-  const ControllerSeams& seams = ControllerSeams::Get();
-  Call(seams.SetTapToStartActive, false);
-  Call(seams.HideCommingSoonPanel);
-  Call(seams.CloseGalley);
+  Panels(&GamePanels::SetTapToStartActive, false);
+  Panels(&GamePanels::HideCommingSoonPanel);
+  Panels(&GamePanels::CloseGalley);
   Teardown();
-  Call(seams.HideCompletePanel);
+  Panels(&GamePanels::HideCompletePanel);
   DataLevel* catalogue = DataLevel::Ins();
   if (catalogue && Idlevel >= 0 && Idlevel <= catalogue->LastLevelIndex())
     SpawnLevelFromGalley(catalogue->Level[size_t(Idlevel)]);
@@ -353,14 +354,13 @@ int32_t GameManager::ParseLevelNumber(const std::string& text) {
 }
 
 void GameManager::ChangeLevel() {
-  const ControllerSeams& seams = ControllerSeams::Get();
-  Call(seams.StopTutorial);
+  Ask<TutorialHints>([](TutorialHints& hand) { hand.StopHints(); });
   engine::Log::Debug("sdsd");
   const int32_t n = inputField ? ParseLevelNumber(inputField->text) : 0;
   engine::Tween::KillAll();
   Teardown();
-  Call(seams.HideCompletePanel);
-  Call(seams.CloseBlurRollBackTutorial);
+  Panels(&GamePanels::HideCompletePanel);
+  Panels(&GamePanels::CloseBlurRollBackTutorial);
 
   DataLevel* catalogue = DataLevel::Ins();
   const int32_t levels = catalogue ? int32_t(catalogue->Level.size()) : 0;
@@ -442,154 +442,18 @@ void GameManager::ShowOpenAds() {
   opened = 0;
 }
 
-namespace {
-
-ButtonChooseColor* PaletteButton(const ComponentRef<"ButtonChooseColor">& ref) { return ref.as<ButtonChooseColor>(); }
-
-template <class Ref> void Rearm(const Ref& button) {
-  if (auto* b = button.template as<VXO::UIExtend::CustomButton>()) {
-    b->RemoveEvent();
-    b->InitEvent();
-  }
-}
-
-// The true colour of the fill step the palette is shown for: once the assignment has moved it to
-// the history, the history's last entry; the last fill step's colour never moves.
-std::optional<engine::Color> CurrentTrueColor(const LevelManager& level) {
-  const std::vector<engine::Color>& content = level.LevelContent.TrueColor;
-  if (content.size() == 1) {
-    if (level.TrueColor.empty() || level.CurrentStep == level.TotalStep) return content[0];
-    return level.TrueColor.back();
-  }
-  if (content.size() > 1 && !level.TrueColor.empty()) return level.TrueColor.back();
-  return std::nullopt;
-}
-
-}  // namespace
-
+// The palette presenter may be gone (or not made) while the controller runs: then nothing moves.
 void GameManager::ShowPanelChooseColor() {
-  if (!ChooseColorPanel) return;
-  engine::Transform* panel = ChooseColorPanel->transform();
-  // A lowering still under way would otherwise fight the rise, and a rise cut short by a lowering
-  // must not arm the buttons of a panel that is gone.
-  engine::Tween::KillTweensOf(panel);
-  engine::Ref<GameManager> self(this);
-  engine::Tween::LocalMoveY(panel, kPanelShownY, kPanelSeconds).SetEase(engine::Ease::OutBack).OnComplete([self] {
-    if (!self) return;
-    for (const auto& button : self->ButtonColors) Rearm(button);
-    Rearm(self->RollBackBtn);
-    Rearm(self->SettingBtn);
-    Rearm(self->PenSkinBtn);
-    LevelManager* level = self->IDCurrentLevel();
-    if (!level || level->IDLevel != 0) return;
-    const std::optional<engine::Color> trueColor = CurrentTrueColor(*level);
-    if (!trueColor) return;
-    for (const auto& ref : self->ButtonColors) {
-      ButtonChooseColor* button = PaletteButton(ref);
-      if (!button || !button->image || !(button->image->color == *trueColor)) continue;
-      if (auto* hand = VXO::Tutorial::TutorialManager::Instance())
-        hand->StartPointer(button->transform()->position(), VXO::Tutorial::Gesture::Click, true);
-    }
-  });
+  if (Palette* palette = Palette::Current()) palette->ShowPanelChooseColor();
 }
-
 void GameManager::HidePanelChooseColor() {
-  for (const auto& ref : ButtonColors)
-    if (ButtonChooseColor* button = PaletteButton(ref)) button->RemoveEvent();
-  if (!ChooseColorPanel) return;
-  engine::Transform* panel = ChooseColorPanel->transform();
-  engine::Tween::KillTweensOf(panel);  // a rise still under way would arm the buttons at its end
-  engine::Tween::LocalMoveY(panel, kPanelHiddenY, kPanelSeconds).SetEase(engine::Ease::InBack);
+  if (Palette* palette = Palette::Current()) palette->HidePanelChooseColor();
 }
-
 void GameManager::SetButtonColor() {
-  LevelManager* level = IDCurrentLevel();
-  if (!level || level->LevelContent.TrueColor.empty()) return;
-  LevelPrefs& content = level->LevelContent;
-  std::vector<ButtonChooseColor*> buttons;
-  for (const auto& ref : ButtonColors) {
-    ButtonChooseColor* button = PaletteButton(ref);
-    if (!button) continue;
-    button->RemoveEvent();
-    button->IsButtonColorReward = false;
-    if (button->IconRewardAds) button->IconRewardAds->SetActive(false);
-    buttons.push_back(button);
-  }
-  if (buttons.empty()) return;
-
-  ButtonChooseColor* truth = buttons[size_t(engine::Random::Range(0, int(buttons.size())))];
-  truth->SetColor(content.TrueColor[0]);
-  checkDuplicateSetButtonColor[truth] = {};
-
-  const std::vector<engine::Color>& pool = content.RandomColors;
-  auto unusedLeft = [&] {
-    return std::any_of(pool.begin(), pool.end(), [&](const engine::Color& c) { return !checkDuplicateColor.contains(c); });
-  };
-  for (ButtonChooseColor* button : buttons) {
-    if (checkDuplicateSetButtonColor.contains(button)) continue;
-    if (!unusedLeft()) {
-      // Too few distinct pool colours for the buttons: drawing for an unused one would never end.
-      if (poolWarnedFor_.get() != level) {
-        poolWarnedFor_ = level;
-        engine::Log::Errorf("GameManager: level {} has {} distinct pool colour(s) for {} other palette buttons; colours repeat",
-                            level->IDLevel, checkDuplicateColor.size(), buttons.size() - 1);
-      }
-      button->SetColor(pool.empty() ? content.TrueColor[0] : pool[size_t(engine::Random::Range(0, int(pool.size())))]);
-      continue;
-    }
-    engine::Color drawn;
-    do {
-      drawn = pool[size_t(engine::Random::Range(0, int(pool.size())))];
-      button->SetColor(drawn);
-    } while (checkDuplicateColor.contains(drawn));
-    checkDuplicateColor[drawn] = {};
-  }
-
-  if (content.TrueColor.size() > 1) {
-    level->TrueColor.push_back(content.TrueColor[0]);
-    content.TrueColor.erase(content.TrueColor.begin());
-  }
-  checkDuplicateSetButtonColor.clear();
-  checkDuplicateColor.clear();
+  if (Palette* palette = Palette::Current()) palette->SetButtonColor();
 }
 void GameManager::LoadDataSkin() {
-  LocalData& data = Record();
-  std::vector<ButtonPenSkin*> buttons;
-  if (UIManager* ui = UIManager::Ins.get())
-    for (auto& b : ui->ButtonPenSkinList)
-      if (b) buttons.push_back(b.get());
-  auto show = [](const engine::Ref<engine::Object>& o, bool on) {
-    if (o) o->SetActive(on);
-  };
-  for (ButtonPenSkin* b : buttons) {
-    show(b->Lock, true);
-    show(b->Get, false);
-    show(b->IsChoose, false);
-  }
-  // Each skin is listed once, so a pass removes at most one entry.
-  auto offered = [this](int32_t id) {
-    auto it = std::find_if(PenSkinCanReceive.begin(), PenSkinCanReceive.end(), [id](const auto& r) {
-      const PenReceive* pen = r.get();
-      return pen && pen->ID == id;
-    });
-    if (it != PenSkinCanReceive.end()) PenSkinCanReceive.erase(it);
-  };
-  if (!data.IDPenSkinHasUnlock().empty()) {
-    for (int32_t id : data.IDPenSkinHasUnlock()) {
-      for (ButtonPenSkin* b : buttons)
-        if (b->ID == id) show(b->Lock, false);
-      offered(id);
-    }
-    for (int32_t id : data.IDPenSkinWaitUnlock()) {
-      for (ButtonPenSkin* b : buttons)
-        if (b->ID == id) {
-          show(b->Lock, false);
-          show(b->Get, true);
-        }
-      offered(id);
-    }
-  }
-  for (ButtonPenSkin* b : buttons) show(b->IsChoose, b->ID == data.IDCurrentPenSkin());
+  if (Palette* palette = Palette::Current()) palette->LoadDataSkin();
 }
 
 void GameManager::Fields(engine::FieldVisitor& v) {

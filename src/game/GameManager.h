@@ -54,8 +54,6 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
   engine::Ref<DeviceVibration> Virbra;
   engine::Ref<engine::Object> ChooseColorPanel;
   std::vector<ComponentRef<"ButtonChooseColor">> ButtonColors;
-  std::unordered_map<engine::Ref<engine::Component>, engine::Ref<engine::Object>> checkDuplicateSetButtonColor;
-  std::unordered_map<engine::Color, engine::Ref<engine::Object>, ColorHash> checkDuplicateColor;
   std::vector<engine::Ref<PenOutline>> SkinPenOutline;
   std::vector<engine::Ref<engine::Transform>> SkinPenFillColor;
   std::vector<engine::Ref<PenReceive>> PenSkinCanReceive;
@@ -124,18 +122,12 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
   engine::Routine CheckLoadedLevel();
 
   // The palette: below the screen at local y -1500, shown at -550; it rises and drops in 0.3 s.
+  // Its panel and buttons are designer fields here; the palette presenter above moves and colours
+  // them (Palette), and these forward to it.
   static constexpr float kPanelShownY = -550, kPanelHiddenY = -1500, kPanelSeconds = 0.3f;
-  // Raises the palette; its buttons (and undo, settings and pen skins) answer once it is up, and
-  // in the first level the hand points at the step's true colour.
   void ShowPanelChooseColor();
-  // Disarms the palette's buttons at once and lowers it.
   void HidePanelChooseColor();
-  // Gives the coming fill step's true colour to one button at random and pool colours, not
-  // repeating each other, to the rest. A pool with too few distinct colours repeats them (and
-  // says so once per level) rather than drawing forever.
   void SetButtonColor();
-  // Marks each pen-skin button as locked, ready to take or chosen, from the record, and drops the
-  // skins already unlocked or waiting from those still to be offered.
   void LoadDataSkin();
 
   // What the level and the pens raise, answered by the designed operations above.
@@ -170,7 +162,6 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
   void HideLevelChrome();
   uint64_t spawnRequest_ = 0;  // the latest spawn request; older completions are dropped
   int32_t spawningLevel_ = -1;  // set by SpawnLevel for the Spawn it calls
-  engine::Ref<LevelManager> poolWarnedFor_;  // the level whose too-small colour pool was reported
   VXO::Common::RandomNoRepeat<size_t> effectTextOrder_;  // indices into EffectText
 };
 

@@ -5,6 +5,7 @@
 // is no prompt, no blur, no label, no caption and a scale of 1.
 #include <vector>
 
+#include "common/util/Registered.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -16,11 +17,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
-class PlayPanels {
+class PlayPanels : public VXO::Registered<PlayPanels> {
  public:
-  // The registered presenter; null when there is none or it is gone.
-  static PlayPanels* Current() { return ownerLife_ && ownerLife_->alive ? current_ : nullptr; }
-
   virtual bool IsTapToStartShowing() const = 0;
   virtual void OffTapToStart() = 0;
   virtual engine::Vec3 MainCanvasScale() const = 0;
@@ -36,13 +34,4 @@ class PlayPanels {
 
  protected:
   ~PlayPanels() = default;
-  // `owner`, which is this presenter, registers it while it lives.
-  void Register(const engine::Component& owner) {
-    ownerLife_ = owner.life();
-    current_ = this;
-  }
-
- private:
-  static inline engine::LifeToken ownerLife_;
-  static inline PlayPanels* current_ = nullptr;
 };

@@ -32,7 +32,11 @@ TutorialManager* TutorialManager::Instance() {
   return instance.get();
 }
 
-void TutorialManager::SetInstance(TutorialManager* m) { instance = m; }
+// The presenter in use is the one the buttons and the controller stop.
+void TutorialManager::SetInstance(TutorialManager* m) {
+  instance = m;
+  if (m) m->Register(*m);
+}
 
 TutorialManager* TutorialManager::Setup() {
   auto tmpl = engine::Resources::Load<engine::Template>(TemplateName);
@@ -45,7 +49,7 @@ TutorialManager* TutorialManager::Setup() {
     engine::Destroy(root);
     return nullptr;
   }
-  instance = m;
+  SetInstance(m);
   m->setting = engine::Resources::Load<TutorialSettings>(TutorialSettings::AssetName);
   if (!m->setting) m->setting = std::make_shared<TutorialSettings>();
   if (m->pointerAnim) m->pointerAnim->InitValue(nullptr);
@@ -230,10 +234,6 @@ bool TutorialManager::CheckUserClick() {
 // Stopping ---------------------------------------------------------------------------------------
 
 void TutorialManager::Stop() { StartRoutine(IEStop()); }
-
-void StopPresenter() {
-  if (TutorialManager* m = TutorialManager::Existing()) m->Stop();
-}
 
 engine::Routine TutorialManager::IEStop() {
   co_await engine::EndOfFrame{};

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/TutorialHints.h"
 #include "engine/tween/TweenCore.h"
 #include "tutorial/Gesture.h"
 #include "tutorial/TutorialSettings.h"
@@ -31,7 +32,7 @@ namespace VXO::Tutorial {
 
 class PointerAnimName;
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public TutorialHints {
  public:
   static constexpr const char* TemplateName = "Tutorial Canvas";
 
@@ -62,6 +63,7 @@ class TutorialManager : public engine::Component {
   // Ends every hint at the end of this frame, including one started later in the same frame:
   // hides the hand and the arrow and stops their animations and particles.
   void Stop();
+  void StopHints() override { Stop(); }
   engine::Routine IEStop();
   // What Stop does, at once: a hint started after it in the same frame stays.
   void StopNow();
@@ -106,8 +108,5 @@ class TutorialManager : public engine::Component {
   void Hide(engine::Transform* t);
   static engine::Ref<TutorialManager> instance;
 };
-
-// Stops the presenter's hints when there is one; with none, nothing is showing and none is made.
-void StopPresenter();
 
 }  // namespace VXO::Tutorial

@@ -16,9 +16,9 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "game/TrackingHooks.h"
+#include "game/TutorialHints.h"
 #include "play/PenReceive.h"
 #include "ui/AdvertHandOver.h"
 #include "ui/SettingHoldRing.h"
@@ -287,7 +287,7 @@ void UIButton::Vibrate() {
 
 void UIButton::RollBack() {
   Click("rollback_button");
-  if (const auto& stop = ControllerSeams::Get().StopTutorial) stop();
+  if (TutorialHints* hand = TutorialHints::Current()) hand->StopHints();
   GameManager* gm = Game();
   LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
   if (!level) {

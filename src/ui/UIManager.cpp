@@ -16,7 +16,6 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/LineRenderer.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "game/TrackingHooks.h"
 #include "loading/LoadingScreens.h"
@@ -24,6 +23,7 @@
 #include "play/LevelManager.h"
 #include "play/PlayState.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/PalettePresenter.h"
 
 using VXO::SetActive;
 
@@ -89,8 +89,9 @@ void FadeOutThenHide(engine::CanvasGroup* g) {
 
 void UIManager::Awake() {
   Ins = this;
-  Register(*this);
-  ConnectSeams();
+  PlayPanels::Register(*this);
+  GamePanels::Register(*this);
+  if (!GetComponent<PalettePresenter>()) gameObject()->AddComponent<PalettePresenter>();
   ListenToScreens(true);
 }
 
@@ -133,25 +134,8 @@ void UIManager::HideTapToStartForBonus() {
   if (TapToStart) TapToStart->SetActive(false);
 }
 
-void UIManager::ConnectSeams() {
-  // Each entry holds the presenter weakly: once it is gone the game's calls find no panels.
-  engine::Ref<UIManager> self(this);
-  auto with = [self](auto fn) {
-    return [self, fn](auto... args) {
-      if (UIManager* ui = self.get()) fn(*ui, args...);
-    };
-  };
-  ControllerSeams& c = ControllerSeams::Get();
-  c.SetTapToStartActive = with([](UIManager& ui, bool on) { SetActive(ui.TapToStart, on); });
-  c.ShowTapToStart = with([](UIManager& ui) { ui.ShowTapToStart(); });
-  c.SetNavigationPanelActive = with([](UIManager& ui, bool on) { SetActive(ui.NavigationPanel, on); });
-  c.ShowCommingSoonPanel = with([](UIManager& ui) { ui.ShowCommingSoonPanel(); });
-  c.HideCompletePanel = with([](UIManager& ui) { ui.HideCompletePanel(); });
-  c.HideCommingSoonPanel = with([](UIManager& ui) { ui.HideCommingSoonPanel(); });
-  c.ShowGalley = with([](UIManager& ui) { ui.ShowGalley(); });
-  c.CloseGalley = with([](UIManager& ui) { ui.CloseGalley(); });
-  c.CloseBlurRollBackTutorial = with([](UIManager& ui) { ui.CloseBlurRollBackTutorial(); });
-}
+void UIManager::SetTapToStartActive(bool on) { SetActive(TapToStart, on); }
+void UIManager::SetNavigationPanelActive(bool on) { SetActive(NavigationPanel, on); }
 
 engine::Vec3 UIManager::MainCanvasScale() const { return MainCanvas ? MainCanvas->localScale() : Vec3::One(); }
 

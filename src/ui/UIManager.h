@@ -5,9 +5,9 @@
 // tutorial's dimming overlay and the coming-soon panel. It only shows, hides and animates them;
 // what their buttons do belongs to the buttons.
 //
-// When created it also answers the game controller's and the tracing pen's calls for panels
-// (ControllerSeams) and, as PlayPanels, the level's and the tracing pen's questions; a destroyed
-// presenter answers nothing.
+// When created it also answers, as GamePanels, the game controller's calls for panels and, as
+// PlayPanels, the level's and the tracing pen's questions, and adds the palette presenter to its
+// object; a destroyed presenter answers nothing.
 //
 // Animations run in game time, except the navigation panel's pop-in, which runs in real time so
 // the end-of-level buttons come in while the game is paused.
@@ -23,12 +23,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GamePanels.h"
 #include "play/PlayPanels.h"
 #include "ui/ButtonPenSkin.h"
 #include "ui/ProgressFillColor.h"
 #include "ui/UIButton.h"
 
-class UIManager : public engine::Component, public PlayPanels {
+class UIManager : public engine::Component, public PlayPanels, public GamePanels {
  public:
   static constexpr float kHiddenGalleyBonusDrop = 250;  // the gallery button's slide while the fan is open
   static constexpr float kPopInDelay = 0.3f, kPopInSeconds = 0.5f;
@@ -84,7 +85,7 @@ class UIManager : public engine::Component, public PlayPanels {
   void ShowCompletePanel();
   void ShowCompletePanelV1();
   void ShowCompletePanelV2();
-  void HideCompletePanel();
+  void HideCompletePanel() override;
   void HideCompletePanelV1();
   void HideCompletePanelV2();
   // Clears the screen for what follows the complete panel (the pen-skin offer): the panel and its
@@ -92,7 +93,7 @@ class UIManager : public engine::Component, public PlayPanels {
   // stay hidden; HideCompletePanel brings them back.
   void PutAwayCompletePanel(std::function<void()> then);
   static constexpr float kPutAwaySeconds = 0.2f;
-  void ShowTapToStart();
+  void ShowTapToStart() override;
   void OffTapToStart() override;
 
   // What the level and the tracing pen ask of the panels.
@@ -108,20 +109,21 @@ class UIManager : public engine::Component, public PlayPanels {
   engine::Image* HintImage() const override { return Hint.get(); }
   std::vector<engine::SpriteRef> HintPictures(bool v2) const override { return v2 ? HintsV2 : Hints; }
   void ShowBlurRollBackTutorial();
-  void CloseBlurRollBackTutorial();
+  void CloseBlurRollBackTutorial() override;
   // Open and close the scene's album screen, when it has one.
-  void ShowGalley();
-  void CloseGalley();
+  void ShowGalley() override;
+  void CloseGalley() override;
   void ShowGalleyBonusLevel();
   void CloseGalleyBonusLevel();
-  void ShowCommingSoonPanel();
-  void HideCommingSoonPanel();
+  void ShowCommingSoonPanel() override;
+  void HideCommingSoonPanel() override;
+  void SetTapToStartActive(bool on) override;
+  void SetNavigationPanelActive(bool on) override;
 
   // The complete panel's variant for a uniform draw in [0, 1]: variant 1 up to and with 0.5.
   static bool PicksVariant1(float draw) { return draw <= 0.5f; }
 
  private:
-  void ConnectSeams();
   // The album and the bonus pictures announce what they do; the presenter answers with its panels.
   void ListenToScreens(bool on);
   void ShowNavigationAfterCapture() { ShowPanelNavigation(NavigationPanel.get()); }

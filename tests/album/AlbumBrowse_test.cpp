@@ -204,7 +204,7 @@ TEST_P(AlbumReplay, ASlotReplaysItsLevelWithoutChangingTheCurrentLevel) {
   ButtonLevelImageGalley* slot = Slot(c.played - 1);
   h->Tap(At(slot));
   h->Step();
-  EXPECT_EQ(replays, c.replays ? 1 : 0);
+  EXPECT_EQ(Replays(), c.replays ? 1 : 0);
   EXPECT_EQ(Record().IDCurrentLevel(), c.played);
 }
 
@@ -221,10 +221,10 @@ TEST_F(AlbumBrowse, ASlotWithoutItsPictureStillReplays) {
   Start();
   ASSERT_FALSE(HasPicture(0));
   Slot(0)->InvokeClickManual();
-  EXPECT_EQ(replays, 1);
+  EXPECT_EQ(Replays(), 1);
   Slot(0)->IsLoadedArt = false;
   Slot(0)->InvokeClickManual();
-  EXPECT_EQ(replays, 1) << "a slot that may not replay only gives its feedback";
+  EXPECT_EQ(Replays(), 1) << "a slot that may not replay only gives its feedback";
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ TEST_F(AlbumBuild, TheControllerWaitsForTheFirstPageWhichLoadsAfterATenthOfASeco
   WritePicture(0, Picture(200));
   album->gameObject()->SetActive(true);
   h->Step();
-  ASSERT_TRUE(ControllerSeams::Get().IsLoadGalleyComplete);
-  EXPECT_FALSE(ControllerSeams::Get().IsLoadGalleyComplete());
+  ASSERT_EQ(AlbumState::Current(), album) << "the album tells the controller when it is loaded";
+  EXPECT_FALSE(AlbumState::Current()->IsLoadGalleyComplete());
   EXPECT_FALSE(HasPicture(0));
   h->StepSeconds(0.15f);
-  EXPECT_TRUE(ControllerSeams::Get().IsLoadGalleyComplete());
+  EXPECT_TRUE(AlbumState::Current()->IsLoadGalleyComplete());
   EXPECT_TRUE(HasPicture(0));
   EXPECT_TRUE(album->PageGalleys[0]->IsloadedPicture);
 }

@@ -4,11 +4,13 @@
 // area under the pages, a main camera, and a game controller to replay levels into. The record is
 // prepared before the first step, when the album builds itself; picture files are written into the
 // test's own storage folder.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../game/GameSandbox.h"
+#include "../support/FakePartners.h"
 #include "album/ButtonLevelImageGalley.h"
 #include "album/FileLib.h"
 #include "album/PageGalley.h"
@@ -25,7 +27,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventRelay.h"
 #include "engine/ui/Text.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "ui/SwipePage.h"
 #include "ui/UIManager.h"
@@ -38,12 +39,12 @@ class AlbumFixture : public GameSandbox {
  protected:
   void SetUp() override {
     GameSandbox::SetUp();
-    ControllerSeams::Reset();
     WriteResource("DataGame.asset.json", {{"dataFileName", "data.vxo"}});
     WriteCatalogue(12);
-    ControllerSeams::Get().CloseGalley = [this] { ++replays; };
     h = std::make_unique<engine::testing::Harness>();
     engine::World& w = h->world();
+    panels = w.CreateObject("Panels")->AddComponent<FakeGamePanels>();
+    panels->Use();
     Object* cam = w.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({0, 0, -10});
@@ -89,7 +90,6 @@ class AlbumFixture : public GameSandbox {
   }
   void TearDown() override {
     h.reset();
-    ControllerSeams::Reset();
     GameSandbox::TearDown();
   }
 
@@ -163,7 +163,9 @@ class AlbumFixture : public GameSandbox {
   engine::Canvas* canvas = nullptr;
   SwipePage* swipe = nullptr;
   SaveImageLevelManager* album = nullptr;
-  int replays = 0;  // LoadLevelFromGalley closes the album first
+  FakeGamePanels* panels = nullptr;
+  // LoadLevelFromGalley closes the album first.
+  int Replays() const { return int(std::count(panels->own.begin(), panels->own.end(), "CloseGalley")); }
 };
 
 }  // namespace album_test

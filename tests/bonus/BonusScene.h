@@ -33,7 +33,6 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ControllerSeams.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "play/ScratchMask.h"
@@ -66,7 +65,6 @@ class BonusScene : public ::testing::Test {
   // renderer's caches at exit.
   static void ForgetProcess() {
     test_support::GlobalsGuard::ForgetProcess();
-    ControllerSeams::Reset();
   }
 
   // The record as the next launch finds it (stored, then forgotten by the process).

@@ -2,7 +2,7 @@
 // nothing for three seconds with more than a quarter still hidden, the hand points at a part of
 // the region that is still hidden; rubbing on puts it away; and the wings can be coloured through.
 #include "AutoPlayFixture.h"
-#include "game/FillStuckHint.h"
+#include "tutorial/FillStuckHint.h"
 #include "play/EraseProgress.h"
 #include "play/PenControl.h"
 #include "play/ScratchCard.h"

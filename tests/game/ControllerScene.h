@@ -1,7 +1,7 @@
 #pragma once
 // A small game scene for the controller: the DataManager, the GameManager with its level parent,
 // two skins' fill pens, the outline markers, the palette panel, the jump tool's input field and the
-// warning panel; a harness stepping it; seams that record what the controller asked of the panels.
+// warning panel; a harness stepping it; fake panels and album that record what the controller asked of them.
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -20,27 +20,18 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/InputField.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "play/PenOutline.h"
 #include "ui/DoneButton.h"
+#include "../support/FakePartners.h"
 
 class ControllerScene : public GameSandbox {
  protected:
   void SetUp() override {
     GameSandbox::SetUp();
-    ControllerSeams::Reset();
-    ControllerSeams& s = ControllerSeams::Get();
-    s.ShowTapToStart = [this] { calls.push_back("ShowTapToStart"); };
-    s.ShowCommingSoonPanel = [this] { calls.push_back("ShowCommingSoonPanel"); };
-    s.ShowGalley = [this] { calls.push_back("ShowGalley"); };
-    s.CloseGalley = [this] { calls.push_back("CloseGalley"); };
-    s.HideCompletePanel = [this] { calls.push_back("HideCompletePanel"); };
-    s.SetAlbumLeftBtnActive = [this](bool on) { calls.push_back(on ? "ShowLeftBtn" : "HideLeftBtn"); };
   }
   void TearDown() override {
     harness.reset();
-    ControllerSeams::Reset();
     GameSandbox::TearDown();
   }
 
@@ -49,6 +40,10 @@ class ControllerScene : public GameSandbox {
     harness = std::make_unique<engine::testing::Harness>();
     engine::World& w = harness->world();
     data = w.CreateObject("DataManager")->AddComponent<DataManager>();
+    panels = w.CreateObject("Panels")->AddComponent<FakeGamePanels>();
+    panels->Use(&calls);
+    album = w.CreateObject("Album")->AddComponent<FakeAlbum>();
+    album->Use(&calls);
     engine::Object* root = w.CreateObject("GameManager");
     game = root->AddComponent<GameManager>();
     game->Parent_Level = w.CreateObject("Parent_Level")->transform();
@@ -112,6 +107,8 @@ class ControllerScene : public GameSandbox {
   DataManager* data = nullptr;
   GameManager* game = nullptr;
   AudioManager* audio = nullptr;
+  FakeGamePanels* panels = nullptr;
+  FakeAlbum* album = nullptr;
   engine::NullAudioDevice* device = &engine::AudioDevice::UseNull();
   std::vector<std::string> calls;
 };

@@ -143,20 +143,18 @@ TEST_F(ControllerScene, FirstStartOnTheBakedContentSpawnsTheFirstLevel) {
 TEST_F(ControllerScene, StartUpWaitsForTheAlbumPollingInRealTime) {
   WriteCatalogue(2);
   Build();
-  bool albumLoaded = false;
-  int started = 0;
-  ControllerSeams::Get().IsLoadGalleyComplete = [&] { return albumLoaded; };
-  ControllerSeams::Get().SetTapToStartActive = [&](bool on) { started += !on; };
+  album->loaded = false;
+  auto started = [&] { return Count("HideTapToStart"); };
   harness->world().SetTimeScale(0);  // polling ignores the time scale
   harness->StepSeconds(1.0f);
-  EXPECT_EQ(started, 0);
-  albumLoaded = true;
+  EXPECT_EQ(started(), 0);
+  album->loaded = true;
   harness->Step();
-  EXPECT_EQ(started, 0) << "seen at the next 0.2 s poll, not at once";
+  EXPECT_EQ(started(), 0) << "seen at the next 0.2 s poll, not at once";
   harness->StepSeconds(0.25f);
-  EXPECT_EQ(started, 1);
+  EXPECT_EQ(started(), 1);
   Settle();
-  EXPECT_EQ(started, 1) << "the poll ends once it has started the game";
+  EXPECT_EQ(started(), 1) << "the poll ends once it has started the game";
   EXPECT_EQ(SpawnedIds(), (std::vector<int>{0}));
 }
 

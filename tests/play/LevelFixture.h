@@ -24,7 +24,6 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "play/ColliderStep.h"
 #include "play/CustomPath.h"
@@ -56,7 +55,6 @@ class LevelFixture : public ::testing::Test {
     std::filesystem::remove_all(storage_);
     engine::Storage::SetFolder(storage_.string());
     engine::AudioDevice::UseNull();
-    ControllerSeams::Reset();
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
 
@@ -93,7 +91,6 @@ class LevelFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    ControllerSeams::Reset();
     GameManager::Ins.reset();
     h.reset();
     test_support::GlobalsGuard::ForgetProcess();

@@ -10,7 +10,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/Harness.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "play/CustomPath.h"
 #include "play/LevelManager.h"
@@ -30,7 +29,6 @@ class AutoFillPen : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::Clear();
-    ControllerSeams::Reset();
     h = std::make_unique<engine::testing::Harness>();
     auto& w = h->world();
     play_test::AddMainCamera(w);
@@ -62,7 +60,6 @@ class AutoFillPen : public ::testing::Test {
   void TearDown() override {
     GameManager::Ins.reset();
     h.reset();
-    ControllerSeams::Reset();
   }
 
   CustomPath* StraightPath(engine::Transform* obj, float storedLength) {

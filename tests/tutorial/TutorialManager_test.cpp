@@ -4,7 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "game/ControllerSeams.h"
+#include "game/TutorialHints.h"
 #include "TutorialFixture.h"
 
 using VXO::Tutorial::Gesture;
@@ -54,10 +54,11 @@ TEST_F(TutorialFixture, StopThenStartInOneFrameLeavesNoHint) {
   EXPECT_EQ(SecondsUntilShown(8), -1);
 }
 
-TEST_F(TutorialFixture, ButtonsStopTheHintThroughTheControllerSeam) {
+TEST_F(TutorialFixture, ButtonsStopTheHintThroughTheHandTheyKnow) {
   tut->StartPointer(Vec3{0, 0, 0}, Gesture::Click, true);
   ASSERT_GT(SecondsUntilShown(), 0);
-  ControllerSeams::Get().StopTutorial();
+  ASSERT_EQ(TutorialHints::Current(), tut) << "the presenter in use is the one stopped";
+  TutorialHints::Current()->StopHints();
   h.Step();
   EXPECT_FALSE(HandShown());
   EXPECT_EQ(SecondsUntilShown(8), -1);
@@ -66,7 +67,7 @@ TEST_F(TutorialFixture, ButtonsStopTheHintThroughTheControllerSeam) {
 TEST_F(TutorialFixture, StoppingWithNoPresenterMakesNone) {
   engine::Destroy(tut->gameObject());
   h.Step();
-  ControllerSeams::Get().StopTutorial();
+  EXPECT_EQ(TutorialHints::Current(), nullptr) << "a destroyed presenter is not stopped";
   EXPECT_EQ(VXO::Tutorial::TutorialManager::Existing(), nullptr);
   EXPECT_NE(VXO::Tutorial::TutorialManager::Instance(), nullptr) << "the next use makes a new one";
 }

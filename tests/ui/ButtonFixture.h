@@ -22,7 +22,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventRelay.h"
-#include "game/ControllerSeams.h"
 #include "game/CustomButton.h"
 #include "game/GameManager.h"
 #include "ui/ButtonChooseColor.h"
@@ -31,6 +30,7 @@
 #include "ui/DoneButtonGalleyBonus.h"
 #include "ui/SwipePage.h"
 #include "ui/UIButton.h"
+#include "../support/FakePartners.h"
 
 namespace button_test {
 
@@ -71,7 +71,9 @@ class ButtonFixture : public audio_test::AudioFixture {
 
     canvas = w.CreateObject("Canvas", nullptr, true)->AddComponent<engine::Canvas>();
 
-    ControllerSeams::Get().StopTutorial = [this] { Note("tutorial"); };
+    auto* hand = w.CreateObject("TutorialHand")->AddComponent<FakeHand>();
+    hand->onStop = [this] { Note("tutorial"); };
+    hand->Use();
     VXO::UIExtend::CustomButton::OnClickBtn = [this](VXO::UIExtend::CustomButton*) { Note("observer"); };
     dots = VXO::Callback<void()>::WithToken(this, [this] { Note("dots"); });
     VXO::Observer::EventDispatcher::Instance().RegisterListener<VXO::Observer::EventKey::RecycleDots>(dots);
@@ -81,7 +83,6 @@ class ButtonFixture : public audio_test::AudioFixture {
 
   void TearDown() override {
     VXO::Observer::EventDispatcher::Instance().RemoveListener<VXO::Observer::EventKey::RecycleDots>(dots);
-    ControllerSeams::Reset();
     engine::Time::SetTimeScale(1);
     AudioFixture::TearDown();
   }

@@ -39,7 +39,7 @@ TEST_F(Palette, TwoPoolButtonsNeverRepeatEachOther) {
       if (!(c == Color{0.5f, 0.5f, 0.5f, 1})) pool.push_back(c);
     ASSERT_EQ(pool.size(), 2u);
     EXPECT_FALSE(pool[0] == pool[1]) << "seed " << seed;
-    EXPECT_TRUE(gm->checkDuplicateColor.empty() && gm->checkDuplicateSetButtonColor.empty());
+    EXPECT_TRUE(palette->checkDuplicateColor.empty() && palette->checkDuplicateSetButtonColor.empty());
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "play/PenControl.h"
 #include "ui/ButtonChooseColor.h"
+#include "ui/PalettePresenter.h"
 #include "ui/ProgressFillColor.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
@@ -83,6 +84,7 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
     label = labelObj->AddComponent<ProgressFillColor>();
     label->txtProgress = labelText;
     ui->progressFillColorTxt = label;
+    palette = w.CreateObject("Palette")->AddComponent<PalettePresenter>();
 
     // The fill pen of a skin: six UI images, the third and sixth of them tinted.
     auto* penObj = fillPen->gameObject();
@@ -137,6 +139,7 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
   std::vector<ButtonChooseColor*> buttons;
   engine::PointerEventRelay* undoRelay = nullptr;
   UIManager* ui = nullptr;
+  PalettePresenter* palette = nullptr;
   engine::Object* overlay = nullptr;
   engine::Text* labelText = nullptr;
   ProgressFillColor* label = nullptr;

@@ -26,7 +26,6 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "play/DrawOutLine.h"
 #include "play/PlayPanels.h"
@@ -62,7 +61,6 @@ class PanelsScene : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    ControllerSeams::Reset();
   }
 
   bool StepUntilLoaded(const std::function<bool()>& done) { return game_test::StepUntilLoaded(*h, done); }

@@ -2,6 +2,7 @@
 // without the pen-skin offer, taking and declining the offered skin, "Replay", undo (also during
 // a zoom), and the sound, music and vibration switches with their icons.
 #include "FinishLevelFixture.h"
+#include "../support/FakePartners.h"
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Texture.h"
@@ -182,8 +183,9 @@ TEST_F(UIButtonActions, RollBackUndoesUnlessThePictureIsZooming) {
   TapDone();
   h->StepSeconds(0.6f);
   const int32_t step = level->CurrentStep;
-  int tutorialStops = 0;
-  ControllerSeams::Get().StopTutorial = [&] { ++tutorialStops; };
+  auto* hand = h->world().CreateObject("TutorialHand")->AddComponent<FakeHand>();
+  hand->Use();
+  const int& tutorialStops = hand->stops;
 
   level->isZoomAndMoveLevel = true;
   rollback->InvokeClickManual();

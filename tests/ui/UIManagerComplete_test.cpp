@@ -165,7 +165,7 @@ TEST_F(UIManagerComplete, HidingAfterTheSecondVariantPutsItsFrameAway) {
 TEST_F(UIManagerComplete, TheControllersHideCallHidesThePanel) {
   ui->ShowCompletePanelV1();
   h->StepSeconds(0.4f);
-  ControllerSeams::Get().HideCompletePanel();
+  GamePanels::Current()->HideCompletePanel();
   h->StepSeconds(0.15f);
   EXPECT_FALSE(ui->PanelComplete->gameObject()->activeSelf());
 }
@@ -177,7 +177,7 @@ TEST_F(UIManagerFixture, TapToStartPulsesUntilTheFirstPressTurnsItOff) {
   PlayPanels& seams = *PlayPanels::Current();
   EXPECT_FALSE(seams.IsTapToStartShowing());
 
-  ControllerSeams::Get().ShowTapToStart();
+  GamePanels::Current()->ShowTapToStart();
   EXPECT_TRUE(seams.IsTapToStartShowing());
   h->StepSeconds(0.5f);
   EXPECT_NEAR(ScaleX(tap), 1.05f, kTol);  // linear
@@ -195,10 +195,10 @@ TEST_F(UIManagerFixture, TapToStartPulsesUntilTheFirstPressTurnsItOff) {
   EXPECT_FLOAT_EQ(ScaleX(tap), stopped);
 
   // Shown again, it pulses once, not twice over.
-  ControllerSeams::Get().ShowTapToStart();
-  ControllerSeams::Get().ShowTapToStart();
+  GamePanels::Current()->ShowTapToStart();
+  GamePanels::Current()->ShowTapToStart();
   EXPECT_EQ(h->world().GetSystem<engine::TweenSystem>().Kill(tap->transform()), 1);
-  ControllerSeams::Get().SetTapToStartActive(false);
+  GamePanels::Current()->SetTapToStartActive(false);
   EXPECT_FALSE(tap->activeSelf());
 }
 
@@ -219,7 +219,7 @@ TEST_F(UIManagerFixture, UndoTutorialDimsAndPulsesUndoThenClosingRestoresFilling
   EXPECT_NEAR(ScaleX(undo->gameObject()), 1.1f, kTol);
   h->StepSeconds(0.2f);
 
-  ControllerSeams::Get().CloseBlurRollBackTutorial();
+  GamePanels::Current()->CloseBlurRollBackTutorial();
   EXPECT_EQ(undo->transform()->localScale(), Vec3::One());
   h->StepSeconds(0.45f);
   EXPECT_EQ(undo->transform()->localScale(), Vec3::One());
@@ -255,7 +255,8 @@ TEST_F(UIManagerFixture, TheGamesCallsReachThePresenterOnlyWhileItLives) {
   EXPECT_EQ(UIManager::Ins.get(), ui);
   ASSERT_EQ(PlayPanels::Current(), static_cast<PlayPanels*>(ui));
   EXPECT_EQ(PlayPanels::Current()->MainCanvasScale(), (Vec3{0.5f, 0.25f, 1}));
-  ControllerSeams::Get().SetNavigationPanelActive(true);
+  ASSERT_EQ(GamePanels::Current(), static_cast<GamePanels*>(ui));
+  GamePanels::Current()->SetNavigationPanelActive(true);
   EXPECT_TRUE(ui->NavigationPanel->activeSelf());
   EXPECT_EQ(PlayPanels::Current()->LevelCaption(), ui->NameLevel.get());
   EXPECT_EQ(PlayPanels::Current()->LevelPicture(), ui->Picture->transform());
@@ -265,9 +266,7 @@ TEST_F(UIManagerFixture, TheGamesCallsReachThePresenterOnlyWhileItLives) {
   h->world().Destroy(ui->gameObject());
   h->Step();
   EXPECT_FALSE(UIManager::Ins);
-  ControllerSeams::Get().ShowTapToStart();
-  ControllerSeams::Get().HideCompletePanel();
-  EXPECT_FALSE(tap->activeSelf());
+  EXPECT_EQ(GamePanels::Current(), nullptr) << "the controller finds no panels";
   EXPECT_EQ(PlayPanels::Current(), nullptr) << "the level and the pens find no panels";
 }
 

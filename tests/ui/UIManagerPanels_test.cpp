@@ -246,7 +246,7 @@ TEST_F(UIManagerFixture, BonusGalleryOpensAndHidesWhenItsFadeEndsBeforeTheShrink
 
 TEST_F(UIManagerFixture, ComingSoonPanelFadesInThroughTheControllersCall) {
   h->Step();
-  ControllerSeams::Get().ShowCommingSoonPanel();
+  GamePanels::Current()->ShowCommingSoonPanel();
   EXPECT_TRUE(ui->CommingSoonPanel->gameObject()->activeSelf());
   h->StepSeconds(0.15f);
   EXPECT_GT(ui->CommingSoonPanel->alpha, 0.1f);

@@ -22,7 +22,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventRelay.h"
-#include "game/ControllerSeams.h"
 #include "game/GameManager.h"
 #include "play/PlayPanels.h"
 #include "play/LevelManager.h"
@@ -46,7 +45,6 @@ class CompletePanelScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    ControllerSeams::Reset();
     std::filesystem::remove_all(storage_);
   }
 

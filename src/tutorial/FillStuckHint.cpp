@@ -1,4 +1,4 @@
-#include "game/FillStuckHint.h"
+#include "tutorial/FillStuckHint.h"
 
 #include <algorithm>
 #include <vector>
