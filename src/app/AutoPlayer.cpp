@@ -309,10 +309,10 @@ void AutoPlayer::Fill(GameManager& gm, LevelManager& level) {
     if (held_) Release();
     return ChooseColour(gm, level);
   }
-  engine::Object* done = gm.DoneBtn.gameObject();
+  engine::Object* done = VXO::ObjectOf(gm.DoneBtn);
   if (sinceBetter_ > Secs(10) && !Visible(done) && !held_ && rescues_ < 2) {
     // Rubbing has stopped doing anything (the pen is wedged): a child starts the region over.
-    engine::Object* undo = gm.RollBackBtn.gameObject();
+    engine::Object* undo = VXO::ObjectOf(gm.RollBackBtn);
     Doing(fmt::format("starting step {} over with undo: the pen stopped colouring", level.CurrentStep));
     if (Tap(undo)) {
       ++counts_.undos;
@@ -377,7 +377,7 @@ int AutoPlayer::BonusRegionsDone() const {
 }
 
 void AutoPlayer::ColourBonus(GameManager& gm) {
-  auto* bonus = gm._idCurrentLevelBonus.as<LevelBonusManger>();
+  auto* bonus = dynamic_cast<LevelBonusManger*>(gm._idCurrentLevelBonus.get());
   if (!bonus) {
     GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
     LevelBonusBtn* button = gallery ? gallery->Button(options_.bonusPicture) : nullptr;
@@ -408,7 +408,7 @@ void AutoPlayer::ColourBonus(GameManager& gm) {
     return Doing(fmt::format("waiting for the fill pen on region {} of bonus picture {}", bonus->CurrentStep,
                              options_.bonusPicture + 1));
   }
-  RubToDone(gm, bonus->CurrentStep, gm.DoneBtnGalleyBonus.gameObject());
+  RubToDone(gm, bonus->CurrentStep, VXO::ObjectOf(gm.DoneBtnGalleyBonus));
 }
 
 bool AutoPlayer::PaletteSettled(GameManager& gm) {
@@ -431,7 +431,7 @@ void AutoPlayer::ChooseColour(GameManager& gm, LevelManager& level) {
   }
   std::vector<ButtonChooseColor*> buttons;
   for (auto& ref : gm.ButtonColors)
-    if (auto* b = ref.as<ButtonChooseColor>(); b && Visible(b->gameObject())) buttons.push_back(b);
+    if (auto* b = dynamic_cast<ButtonChooseColor*>(ref.get()); b && Visible(b->gameObject())) buttons.push_back(b);
   if (buttons.empty()) return Doing("the palette shows no colour");
   // The step's true colour: the last one moved to the history, or the last one left in the content.
   const auto& content = level.LevelContent.TrueColor;
@@ -768,7 +768,7 @@ bool AutoPlayer::MaybeUndo(GameManager& gm, LevelManager& level) {
   // In a fill step only once the child has rubbed for a while; between outlines at once.
   bool filling = !gm._isDrawOutline;
   if (filling && (!gm.CanFillColor || rubFrames_ < Secs(1.0f))) return false;
-  engine::Object* button = gm.RollBackBtn.gameObject();
+  engine::Object* button = VXO::ObjectOf(gm.RollBackBtn);
   undoStep_ = -1;  // one try, whether or not the button takes it
   if (!Visible(button)) return false;
   Doing(fmt::format("undoing at step {}", level.CurrentStep));

@@ -172,7 +172,7 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   engine::Transform* spawn = gallery ? gallery->PosSpawnLevelBonus.get() : nullptr;
   if (!gm) return;
   OnOpeningLevel.Invoke();
-  gm->DoneBtn.SetActive(false);
+  VXO::SetActive(gm->DoneBtn, false);
 
   gm->_isDrawOutline = false;
   gm->CanFillColor = true;
@@ -185,7 +185,7 @@ void LevelBonusBtn::Open(const engine::Template& level) {
 
   if (LevelManager* normal = gm->IDCurrentLevel()) world().Destroy(normal->gameObject());
   // A picture is never opened over another one.
-  if (engine::Object* running = gm->_idCurrentLevelBonus.gameObject()) world().Destroy(running);
+  if (engine::Object* running = VXO::ObjectOf(gm->_idCurrentLevelBonus)) world().Destroy(running);
 
   engine::Object* instance = level.Instantiate(world(), spawn);
   LevelBonusManger* bonus = instance ? instance->GetComponent<LevelBonusManger>() : nullptr;
@@ -206,7 +206,7 @@ void LevelBonusBtn::Open(const engine::Template& level) {
     for (const engine::Ref<engine::Image>& piece : pic)
       if (piece) piece->color = engine::Color::White();
   }
-  gm->_idCurrentLevelBonus.Set(bonus);
+  gm->_idCurrentLevelBonus = bonus;
   ReleaseOtherPictures(level);
 
   gm->HidePanelChooseColor();

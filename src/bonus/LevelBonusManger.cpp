@@ -93,7 +93,7 @@ void LevelBonusManger::Init() {
   if (!gm) return;
   VXO::SetActive(gm->PenDrawOutline, false);
   // The controller keeps the picture being coloured for the bonus done button.
-  if (GameManager* controller = Game()) controller->_idCurrentLevelBonus.Set(this);
+  if (GameManager* controller = Game()) controller->_idCurrentLevelBonus = this;
   MoveAndZoomLine(1);
 }
 
@@ -204,7 +204,7 @@ void LevelBonusManger::GoToNextStep() {
 }
 
 void LevelBonusManger::OnRegionRubbed() {
-  if (GameManager* controller = Game()) controller->DoneBtnGalleyBonus.SetActive(true);
+  if (GameManager* controller = Game()) VXO::SetActive(controller->DoneBtnGalleyBonus, true);
 }
 
 void LevelBonusManger::StopHintFillColor() {

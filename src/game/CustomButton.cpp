@@ -60,6 +60,12 @@ void CustomButton::RecordRestScale() {
   scale = style_.restScaleIsOne ? engine::Vec3{1, 1, 1} : transform()->localScale();
 }
 
+void Rearm(const engine::Ref<CustomButton>& button) {
+  if (!button) return;
+  button->RemoveEvent();
+  button->InitEvent();
+}
+
 void CustomButton::InitEvent() {
   Master::AddPointerRelayListener(et.get(), PointerEventType::PointerClick,
                                   Master::PointerListener::Bind(this, &CustomButton::Callback_OnPointerClick));

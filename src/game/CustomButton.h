@@ -51,6 +51,9 @@ struct PressStyle {
   static const PressStyle& Framework();
 };
 
+// Arms the button afresh (RemoveEvent then InitEvent), so its callbacks stay registered once.
+void Rearm(const engine::Ref<CustomButton>& button);
+
 class CustomButton : public engine::Component {
  public:
   using PointerEventData = engine::PointerEventData;

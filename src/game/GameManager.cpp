@@ -91,7 +91,7 @@ void GameManager::Start() {
   canShowAdsInter = true;
   isSuccessReward = false;
   CountDownTimeShowAds = 35;
-  DoneBtn.SetActive(false);
+  VXO::SetActive(DoneBtn, false);
   StartRoutine("CheckLoadedLevel", CheckLoadedLevel());
   Record().CountNumberOpenApp() += 1;
   if (PointWidthLine1 && PointWidthLine2) {
@@ -181,7 +181,7 @@ void GameManager::SelectSkinPens() {
 }
 
 void GameManager::HideLevelChrome() {
-  DoneBtn.SetActive(false);
+  VXO::SetActive(DoneBtn, false);
   VXO::SetActive(PenDrawOutline, false);
   SetActive(PenFillColor, false);
   SetActive(StartDrawLine, false);
@@ -285,7 +285,7 @@ void GameManager::Teardown() {
   CanFillColor = false;
   VXO::SetActive(PenDrawOutline, false);
   SetActive(PenFillColor, false);
-  DoneBtn.SetActive(false);
+  VXO::SetActive(DoneBtn, false);
   HideProgressLabel();
   SetActive(StartDrawLine, false);
   SetActive(EndDrawLine, false);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/RandomNoRepeat.h"
+#include "common/util/RefUtil.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,9 +23,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/InputField.h"
-#include "game/ComponentRef.h"
+#include "game/CustomButton.h"
 #include "game/DeviceVibration.h"
 #include "play/EraseProgress.h"
+#include "play/FillStepLevel.h"
 #include "play/LevelManager.h"
 #include "play/PenOutline.h"
 #include "play/PenReceive.h"
@@ -53,17 +55,17 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
 
   engine::Ref<DeviceVibration> Virbra;
   engine::Ref<engine::Object> ChooseColorPanel;
-  std::vector<ComponentRef<"ButtonChooseColor">> ButtonColors;
+  std::vector<engine::Ref<VXO::UIExtend::CustomButton>> ButtonColors;
   std::vector<engine::Ref<PenOutline>> SkinPenOutline;
   std::vector<engine::Ref<engine::Transform>> SkinPenFillColor;
   std::vector<engine::Ref<PenReceive>> PenSkinCanReceive;
-  ComponentRef<"DoneButton"> DoneBtn;
-  ComponentRef<"DoneButtonGalleyBonus"> DoneBtnGalleyBonus;
+  engine::Ref<VXO::UIExtend::CustomButton> DoneBtn;
+  engine::Ref<VXO::UIExtend::CustomButton> DoneBtnGalleyBonus;
   engine::Ref<engine::InputField> inputField;
   engine::Ref<engine::Transform> Parent_Level;
   engine::Ref<engine::Object> WarningPanel;
-  ComponentRef<"UIButton"> RollBackBtn, SettingBtn, PenSkinBtn;
-  ComponentRef<"LevelBonusManger"> _idCurrentLevelBonus;
+  engine::Ref<VXO::UIExtend::CustomButton> RollBackBtn, SettingBtn, PenSkinBtn;
+  engine::Ref<FillStepLevel> _idCurrentLevelBonus;  // the bonus picture being coloured
   engine::Ref<engine::ParticleSystem> Firework1, Firework2;
   engine::Ref<engine::Transform> PointWidthLine1, PointWidthLine2;
   float WidthLineRender = 0;
@@ -135,9 +137,9 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
   void StepUndone() override { HidePanelChooseColor(); }
   void FillColoursNeeded() override { SetButtonColor(); }
   void Buzz() override { VibrateDevice(); }
-  void SetDoneButtonShown(bool shown) override { DoneBtn.SetActive(shown); }
+  void SetDoneButtonShown(bool shown) override { VXO::SetActive(DoneBtn, shown); }
   bool DoneButtonShown() const override {
-    const engine::Object* done = DoneBtn.gameObject();
+    const engine::Object* done = VXO::ObjectOf(DoneBtn);
     return done && done->activeInHierarchy();
   }
   engine::AssetReference* NextPraiseWord() override { return NextEffectText(); }

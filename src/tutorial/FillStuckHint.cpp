@@ -82,8 +82,8 @@ void FillStuckHint::Update() {
   ScratchCardManager* scratch = gm ? gm->Scratch.get() : nullptr;
   const bool colouring = gm && card && scratch && gm->Eraseprocess && gm->CanFillColor && !gm->IsDrawOutline() &&
                          card->RenderTexture && Shown(scratch->gameObject()) && gm->PenFillColor &&
-                         Shown(gm->PenFillColor->gameObject()) && !Shown(gm->DoneBtn.gameObject()) &&
-                         !Shown(gm->DoneBtnGalleyBonus.gameObject());
+                         Shown(gm->PenFillColor->gameObject()) && !Shown(VXO::ObjectOf(gm->DoneBtn)) &&
+                         !Shown(VXO::ObjectOf(gm->DoneBtnGalleyBonus));
   if (!colouring) {
     StopPointing();
     step_ = nullptr;

@@ -19,6 +19,7 @@
 
 using VXO::UIExtend::CustomButton;
 using VXO::UIExtend::PressStyle;
+using VXO::UIExtend::Rearm;
 using Step = PressStyle::Step;
 
 namespace {
@@ -28,13 +29,6 @@ const PressStyle kStyle{
     .up = {Step::ReleaseTween, Step::Listeners},
     .click = {Step::Observer, Step::Listeners, Step::PickColorSound, Step::Action},
 };
-
-template <class Ref> void Rearm(const Ref& button) {
-  if (auto* b = button.template as<CustomButton>()) {
-    b->RemoveEvent();
-    b->InitEvent();
-  }
-}
 
 bool UndoTutorialShowing() {
   UIManager* ui = UIManager::Ins.get();
@@ -111,7 +105,7 @@ void ButtonChooseColor::ChooseColor() {
   ShowProgressLabel(color);
   gm->isSuccessReward = true;
   gm->HidePanelChooseColor();
-  if (auto* undo = gm->RollBackBtn.as<CustomButton>()) undo->RemoveEvent();  // until the pen has arrived
+  if (CustomButton* undo = gm->RollBackBtn.get()) undo->RemoveEvent();  // until the pen has arrived
 
   if (auto* layer = region->GetComponent<engine::Image>()) layer->color = color;
   ColliderStep::SetActiveBeside(region, true);

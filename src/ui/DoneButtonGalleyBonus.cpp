@@ -34,7 +34,7 @@ void DoneButtonGalleyBonus::Done() {
   if (EventManager* hub = EventManager::Ins.get()) hub->HandOverInter([] {}, [] {});
 
   GameManager* gm = GameManager::Ins.get();
-  LevelBonusManger* bonus = gm ? gm->_idCurrentLevelBonus.as<LevelBonusManger>() : nullptr;
+  LevelBonusManger* bonus = gm ? dynamic_cast<LevelBonusManger*>(gm->_idCurrentLevelBonus.get()) : nullptr;
   LevelBonusProperties* record = bonus ? GalleryLevelBonusManager::FindRecord(bonus->IDLevel) : nullptr;
   if (!record) return;
   record->StepDone().push_back(0);

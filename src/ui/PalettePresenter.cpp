@@ -20,13 +20,10 @@ ENGINE_COMPONENT(PalettePresenter);
 
 namespace {
 
-ButtonChooseColor* PaletteButton(const ComponentRef<"ButtonChooseColor">& ref) { return ref.as<ButtonChooseColor>(); }
+using VXO::UIExtend::Rearm;
 
-template <class Ref> void Rearm(const Ref& button) {
-  if (auto* b = button.template as<VXO::UIExtend::CustomButton>()) {
-    b->RemoveEvent();
-    b->InitEvent();
-  }
+ButtonChooseColor* PaletteButton(const engine::Ref<VXO::UIExtend::CustomButton>& ref) {
+  return dynamic_cast<ButtonChooseColor*>(ref.get());
 }
 
 // The true colour of the fill step the palette is shown for: once the assignment has moved it to

@@ -435,7 +435,7 @@ void UIButton::BackGalleyBonusLevel() {
   DataStatusGame* data = DataStatusGame::Instance();
   const bool allLevelsDone = data && data->LocalData().CompleteAllLevel();
   if (gm) {
-    if (engine::Object* bonus = gm->_idCurrentLevelBonus.gameObject()) world().Destroy(bonus);
+    if (engine::Object* bonus = VXO::ObjectOf(gm->_idCurrentLevelBonus)) world().Destroy(bonus);
     gm->_idCurrentLevelBonus.reset();
     gm->ResetCard();
     if (gm->PenFillColor) gm->PenFillColor->gameObject()->SetActive(false);
@@ -444,7 +444,7 @@ void UIButton::BackGalleyBonusLevel() {
     if (gm) gm->ShowGameEnd();
   } else {
     if (gm && data) gm->SpawnLevel(data->LocalData().IDCurrentLevel());
-    if (gm) gm->DoneBtnGalleyBonus.SetActive(false);
+    if (gm) VXO::SetActive(gm->DoneBtnGalleyBonus, false);
     if (ui) ui->ShowGalleyBonusLevel();
   }
   if (ui)

@@ -490,7 +490,7 @@ void UIManager::OffTapToStart() {
 
 void UIManager::ShowBlurRollBackTutorial() {
   GameManager* gm = Game();
-  UIButton* undo = gm ? gm->RollBackBtn.as<UIButton>() : nullptr;
+  UIButton* undo = gm ? dynamic_cast<UIButton*>(gm->RollBackBtn.get()) : nullptr;
   if (gm) gm->HadShowTutorialRollBack = true;
   if (auto* hand = VXO::Tutorial::TutorialManager::Instance(); hand && undo)
     hand->StartPointer(undo->transform(), VXO::Tutorial::Gesture::Click, true);
@@ -521,7 +521,7 @@ void UIManager::CloseBlurRollBackTutorial() {
     }
   }
   if (GameManager* gm = Game())
-    if (UIButton* undo = gm->RollBackBtn.as<UIButton>()) {
+    if (UIButton* undo = dynamic_cast<UIButton*>(gm->RollBackBtn.get())) {
       Tween::KillTweensOf(undo->gameObject());
       undo->transform()->SetLocalScale(Vec3::One());
     }

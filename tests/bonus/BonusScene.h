@@ -126,8 +126,8 @@ class BonusScene : public ::testing::Test {
   }
 
   LevelBonusBtn* Button(int id) const { return gallery->Button(id); }
-  LevelBonusManger* Bonus() const { return gm->_idCurrentLevelBonus.as<LevelBonusManger>(); }
-  DoneButtonGalleyBonus* DoneButton() const { return gm->DoneBtnGalleyBonus.as<DoneButtonGalleyBonus>(); }
+  LevelBonusManger* Bonus() const { return dynamic_cast<LevelBonusManger*>(gm->_idCurrentLevelBonus.get()); }
+  DoneButtonGalleyBonus* DoneButton() const { return dynamic_cast<DoneButtonGalleyBonus*>(gm->DoneBtnGalleyBonus.get()); }
   // The running picture's region layer ("Card") or colour layer ("Colour") of region k.
   engine::Image* Layer(const char* kind, int k) const {
     const std::string n = std::to_string(k);

@@ -19,7 +19,7 @@ class AutoPlayBonus : public AutoPlay, public ::testing::WithParamInterface<int>
     const LevelBonusProperties* r = GalleryLevelBonusManager::FindRecord(id);
     return r ? r->StepDone().size() : 0;
   }
-  LevelBonusManger* Bonus() const { return gm() ? gm()->_idCurrentLevelBonus.as<LevelBonusManger>() : nullptr; }
+  LevelBonusManger* Bonus() const { return gm() ? dynamic_cast<LevelBonusManger*>(gm()->_idCurrentLevelBonus.get()) : nullptr; }
 };
 
 TEST_P(AutoPlayBonus, IsColouredHalfWayThenAfterARestartToItsEnd) {

@@ -104,7 +104,7 @@ TEST_F(CatalogueGrowth, AFinishedGameSpawnsNothingUntilNewLevelsComeThenResumesA
   EXPECT_FALSE(Shown(gm()->PenFillColor ? gm()->PenFillColor->gameObject() : nullptr));
   EXPECT_FALSE(Shown(gm()->StartDrawLine ? gm()->StartDrawLine->gameObject() : nullptr));
   EXPECT_FALSE(Shown(gm()->EndDrawLine ? gm()->EndDrawLine->gameObject() : nullptr));
-  EXPECT_FALSE(Shown(gm()->DoneBtn.gameObject()));
+  EXPECT_FALSE(Shown(VXO::ObjectOf(gm()->DoneBtn)));
   SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
   ASSERT_NE(album, nullptr);
   EXPECT_FALSE(Shown(album->LeftBtn.get()));

@@ -75,7 +75,7 @@ TEST_F(FillStuck, AfterThreeStillSecondsTheHandPointsAtWhatTheWingsStillHide) {
   // The child goes on and colours the wings through.
   player = std::make_unique<tracetint::AutoPlayer>(h->world(), tracetint::AutoPlayOptions{.levels = 1, .seed = 8});
   const int32_t wings = level()->CurrentStep;
-  ASSERT_TRUE(h->StepUntil([&] { return Shown(gm()->DoneBtn.gameObject()); }, 120)) << Where();
+  ASSERT_TRUE(h->StepUntil([&] { return Shown(VXO::ObjectOf(gm()->DoneBtn)); }, 120)) << Where();
   h->StepUntil([&] { return Hidden() < 0.1f || level()->CurrentStep != wings; }, 20);
   game_test::Shot(*h, "butterfly_wings_filled");
 }

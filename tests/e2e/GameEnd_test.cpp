@@ -27,7 +27,7 @@ class GameEnd : public AutoPlay {
     EXPECT_TRUE(Album()->IsShowing());
     EXPECT_TRUE(ComingSoonShown());
     EXPECT_FALSE(Shown(VXO::ObjectOf(gm()->PenDrawOutline)));
-    EXPECT_FALSE(Shown(gm()->DoneBtn.gameObject()));
+    EXPECT_FALSE(Shown(VXO::ObjectOf(gm()->DoneBtn)));
     SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
     ASSERT_NE(album, nullptr);
     EXPECT_EQ(album->PictureInGalleys.size(), size_t(LevelCount())) << "a slot for every finished level";

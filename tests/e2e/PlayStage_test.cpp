@@ -175,7 +175,7 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
       level->TrueColor.empty() ? level->LevelContent.TrueColor[0] : level->TrueColor.back();
   ButtonChooseColor* choice = nullptr;
   for (const auto& ref : gm->ButtonColors)
-    if (auto* b = ref.as<ButtonChooseColor>(); b && b->color == truth) choice = b;
+    if (auto* b = dynamic_cast<ButtonChooseColor*>(ref.get()); b && b->color == truth) choice = b;
   ASSERT_TRUE(choice) << "no palette button offers the step's true colour";
   const engine::Vec2 onScreen = h->worldToScreen(choice->transform()->position());
   ASSERT_TRUE(onScreen.x > 0 && onScreen.x < 1080 && onScreen.y > 0 && onScreen.y < 1920)
@@ -215,7 +215,7 @@ TEST_F(PlayStage, HeldFingerTracesLevelZeroThenTheFillPenUncoversTheFirstRegion)
       EXPECT_NEAR(meter->currentProgress, hiddenMid, 0.02f) << "the meter follows the mask";
       EXPECT_EQ(MaskUnder(fillPen), 0) << "the colour shows under the pen";
       if (meter->currentProgress > 0.25f) {
-        EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf()) << "done shows only once a quarter is left";
+        EXPECT_FALSE(VXO::ObjectOf(gm->DoneBtn)->activeSelf()) << "done shows only once a quarter is left";
       }
       EXPECT_TRUE(Playing("fill_color")) << "the colouring sound plays while the pen moves";
       Shot("mid_fill");

@@ -52,7 +52,7 @@ class ControllerScene : public GameSandbox {
       game->SkinPenOutline.emplace_back();
       game->SkinPenOutline.back() = w.CreateObject("PenOutline_" + std::to_string(i))->AddComponent<PenOutline>();
     }
-    game->DoneBtn.Set(w.CreateObject("DoneBtn")->AddComponent<DoneButton>());
+    game->DoneBtn = w.CreateObject("DoneBtn")->AddComponent<DoneButton>();
     game->StartDrawLine = w.CreateObject("StartDrawLine")->transform();
     game->EndDrawLine = w.CreateObject("EndDrawLine")->transform();
     game->ChooseColorPanel = w.CreateObject("ChooseColorPanel");

@@ -66,7 +66,7 @@ TEST_P(StartUp, ChoosesTheLevelFromTheRecordAndTheCatalogue) {
   }
   for (auto& pen : game->SkinPenFillColor) EXPECT_FALSE(pen->gameObject()->activeSelf());
   for (auto& pen : game->SkinPenOutline) EXPECT_FALSE(pen->gameObject()->activeSelf());
-  EXPECT_FALSE(game->DoneBtn.gameObject()->activeSelf());
+  EXPECT_FALSE(VXO::ObjectOf(game->DoneBtn)->activeSelf());
   EXPECT_FALSE(game->StartDrawLine->gameObject()->activeSelf());
   EXPECT_TRUE(game->CanVibrate);
   EXPECT_FALSE(game->IsShowSetting);
@@ -532,7 +532,7 @@ TEST(SharedPlayState, IsTheRegisteredControllersWhileItLives) {
   EXPECT_EQ(&PlayState::Current()->Events(), static_cast<PlayEvents*>(second));
 
   auto* done = h.world().CreateObject("Done");
-  second->DoneBtn.Set(done->AddComponent<DoneButton>());
+  second->DoneBtn = done->AddComponent<DoneButton>();
   PlayState::Current()->Events().SetDoneButtonShown(false);
   EXPECT_FALSE(done->activeSelf());
   EXPECT_FALSE(PlayState::Current()->Events().DoneButtonShown());

@@ -6,10 +6,8 @@
 #include "GameSandbox.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
-#include "engine/reflect/ObjectFile.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
-#include "game/ComponentRef.h"
 #include "play/ColliderStep.h"
 #include "play/DrawOutLine.h"
 #include "play/LevelManager.h"
@@ -68,40 +66,6 @@ TEST_F(LevelContent, TemplateFieldsReadAndInstancesPointAtTheirOwnObjects) {
   engine::Object* region = la->LevelContent.ImageCard[1]->transform()->parent()->gameObject();
   EXPECT_NE(region->GetComponentInChildren<ColliderStep>(true), nullptr);
   EXPECT_EQ(region->GetComponentInChildren<ColliderStep>(false), nullptr);
-}
-
-// A component the named reference can find, and a record holding such references.
-class NamedTarget : public engine::Component {};
-ENGINE_COMPONENT(NamedTarget);
-class Holder : public engine::Component {
- public:
-  ComponentRef<"NamedTarget"> one, missing;
-  void Fields(engine::FieldVisitor& v) override {
-    v("one", one);
-    v("missing", missing);
-  }
-};
-ENGINE_COMPONENT(Holder);
-
-TEST(ComponentRefTest, FindsOnlyTheNamedComponentAndClonesWithTheTree) {
-  engine::testing::Harness h;
-  auto built = engine::ObjectFile::LoadText(h.world(), R"({"objects": [
-    {"id": 1, "name": "Root", "components": [{"type": "Holder", "fields": {
-      "one": {"$ref": 2, "component": "NamedTarget"}, "missing": {"$ref": 3, "component": "NamedTarget"}}}]},
-    {"id": 2, "name": "Target", "parent": 1, "components": [{"type": "NamedTarget"}]},
-    {"id": 3, "name": "Plain", "parent": 1}]})", "fixture");
-  ASSERT_TRUE(built.ok);
-  auto* holder = built.roots[0]->GetComponent<Holder>();
-  ASSERT_TRUE(holder->one);
-  EXPECT_EQ(holder->one.gameObject()->name(), "Target");
-  EXPECT_FALSE(holder->missing) << "an object without the component gives no other component";
-  EXPECT_TRUE(engine::Log::Contains("has no component 'NamedTarget'"));
-
-  engine::Object* copy = engine::Instantiate(built.roots[0]);
-  auto* copied = copy->GetComponent<Holder>();
-  ASSERT_TRUE(copied->one);
-  EXPECT_TRUE(copied->one.gameObject()->transform()->IsChildOf(copy->transform()));
-  EXPECT_FALSE(copied->one == holder->one);
 }
 
 // The baked content of the build, when it has been baked: the catalogue lists every level in

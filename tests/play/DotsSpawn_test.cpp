@@ -181,7 +181,7 @@ TEST_F(Dots, AllGoBackToThePoolPointTwoSecondsOfRealTimeAfterTheEventAndAreReuse
 TEST_F(Dots, BonusPictureDotsTakeItsRegionsColourAndGrowFromPointFourToPointFive) {
   auto* bonusObj = h->world().CreateObject("LevelBonus");
   bonusObj->SetActive(false);
-  ASSERT_TRUE(gm->_idCurrentLevelBonus.Set(bonusObj->AddComponent<LevelBonusManger>()));
+  gm->_idCurrentLevelBonus = bonusObj->AddComponent<LevelBonusManger>();
   gm->_idCurrentLevel.reset();
   const engine::Color bonusColour{0.9f, 0.4f, 0.1f, 1};
   scratch->ImageCard->GetComponent<engine::Image>()->color = bonusColour;

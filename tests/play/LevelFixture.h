@@ -73,7 +73,7 @@ class LevelFixture : public ::testing::Test {
     gm->StartDrawLine = Marker("StartDrawLine");
     gm->EndDrawLine = Marker("EndDrawLine");
     auto* done = w.CreateObject("DoneBtn", nullptr, true);
-    gm->DoneBtn.Set(done->AddComponent<DoneButton>());
+    gm->DoneBtn = done->AddComponent<DoneButton>();
     done->SetActive(false);
 
     card = w.CreateObject("Card")->AddComponent<ScratchCard>();

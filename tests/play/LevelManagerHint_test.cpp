@@ -113,13 +113,13 @@ TEST_P(LevelDone, DoneButtonNeedsAQuarterLeftAndTheFillPenPressed) {
   gm->HadPenfillColorPress = pressed;
   meter->currentProgress = progress;
   meter->OnProgress.Invoke(progress);
-  EXPECT_EQ(gm->DoneBtn.gameObject()->activeSelf(), shown);
+  EXPECT_EQ(VXO::ObjectOf(gm->DoneBtn)->activeSelf(), shown);
   EXPECT_EQ(panels->labelCalls, shown ? std::vector<bool>{false} : std::vector<bool>{});
   if (shown) {
     // More of the region hidden again never takes the button away.
     meter->currentProgress = 0.9f;
     level->CheckDone(1);
-    EXPECT_TRUE(gm->DoneBtn.gameObject()->activeSelf());
+    EXPECT_TRUE(VXO::ObjectOf(gm->DoneBtn)->activeSelf());
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(LevelHint, DoneButtonStaysHiddenWhileTracing) {
   gm->HadPenfillColorPress = true;
   meter->currentProgress = 0.1f;
   meter->OnProgress.Invoke(0.1f);
-  EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf());
+  EXPECT_FALSE(VXO::ObjectOf(gm->DoneBtn)->activeSelf());
 }
 
 TEST_F(LevelHint, DisablingOrDestroyingTheLevelUnsubscribesCheckDone) {
@@ -152,7 +152,7 @@ TEST_F(LevelHint, DisablingOrDestroyingTheLevelUnsubscribesCheckDone) {
   gm->HadPenfillColorPress = true;
   meter->currentProgress = 0;
   meter->OnProgress.Invoke(0);
-  EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf());
+  EXPECT_FALSE(VXO::ObjectOf(gm->DoneBtn)->activeSelf());
 }
 
 }  // namespace

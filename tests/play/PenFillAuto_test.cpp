@@ -38,7 +38,7 @@ class AutoFillPen : public ::testing::Test {
     gm->Scratch = w.CreateObject("Scratch")->AddComponent<ScratchCardManager>();
     auto* doneObj = w.CreateObject("DoneBtn");
     doneObj->SetActive(false);
-    ASSERT_TRUE(gm->DoneBtn.Set(doneObj->AddComponent<DoneButton>()));
+    gm->DoneBtn = doneObj->AddComponent<DoneButton>();
     pen = w.CreateObject("PenFillColor")->transform();
     pen->SetPosition({0, -6, 0});
     gm->PenFillColor = pen;
@@ -81,7 +81,7 @@ class AutoFillPen : public ::testing::Test {
     h->PressWorld({0, 0, 0});
     h->Step();
   }
-  bool DoneShowing() const { return gm->DoneBtn.gameObject()->activeSelf(); }
+  bool DoneShowing() const { return VXO::ObjectOf(gm->DoneBtn)->activeSelf(); }
 
   std::unique_ptr<engine::testing::Harness> h;
   GameManager* gm = nullptr;
@@ -167,7 +167,7 @@ TEST_F(AutoFillPen, StaysIdleUnlessEveryConditionHolds) {
       {"game not started", [](GameManager& g, engine::Transform&) { g.IsGameStart = false; }},
       {"a UI button held", [](GameManager& g, engine::Transform&) { g.IsPressUIButton = true; }},
       {"fill pen hidden", [](GameManager&, engine::Transform& p) { p.gameObject()->SetActive(false); }},
-      {"done button showing", [](GameManager& g, engine::Transform&) { g.DoneBtn.SetActive(true); }},
+      {"done button showing", [](GameManager& g, engine::Transform&) { VXO::SetActive(g.DoneBtn, true); }},
       {"press begun off the drawing area", [](GameManager& g, engine::Transform&) { g.isTrackingPressPen = false; }},
   };
   for (const auto& c : cases) {

@@ -281,7 +281,7 @@ TEST_F(RollBack, FromFillStepThreeOfFourAfterItsColourReturnsBothHintsAndColours
   ExpectNear(fillPen->position(), starts_[1]->position());
   EXPECT_FALSE(fillPen->gameObject()->activeSelf());
   EXPECT_FALSE(tracingPen->gameObject()->activeSelf());
-  EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf());
+  EXPECT_FALSE(VXO::ObjectOf(gm->DoneBtn)->activeSelf());
   EXPECT_TRUE(colliders[1]->activeSelf()) << "fill step 2's region marker";
   EXPECT_FALSE(colliders[2]->activeSelf()) << "fill step 3's region marker";
   EXPECT_EQ(level->LevelContent.ImageCard.front(), cards_[1]);
@@ -340,14 +340,14 @@ TEST_F(RollBack, MidFillStepRestartsItWithItsColourKept) {
   ChooseColour();
   level->isCompleAction = false;  // the fill pen's press
   gm->CanFillColor = true;
-  gm->DoneBtn.SetActive(true);
+  VXO::SetActive(gm->DoneBtn, true);
   const auto colours = level->TrueColor;
 
   gm->RollBack();
   EXPECT_EQ(level->CurrentStep, 2);
   EXPECT_TRUE(level->isCompleAction);
   EXPECT_FALSE(gm->CanFillColor);
-  EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf());
+  EXPECT_FALSE(VXO::ObjectOf(gm->DoneBtn)->activeSelf());
   EXPECT_EQ(level->TrueColor, colours) << "the step's colours are not chosen again";
   EXPECT_EQ(level->FillTutorial, (std::vector<engine::Ref<engine::Image>>{hints_[1]}));
   EXPECT_TRUE(hints_[1]->gameObject()->activeSelf()) << "the step's hint pulses again";

@@ -64,7 +64,7 @@ class FinishLevelFixture : public levelmanager_test::LevelFixture {
     setting = Button("Setting");
     rollback = Button("RollBack");
     penskins = Button("PenSkin");
-    done = gm->DoneBtn.as<DoneButton>();
+    done = dynamic_cast<DoneButton*>(gm->DoneBtn.get());
     done->setting = setting;
     done->rollback = rollback;
     done->penskins = penskins;

@@ -59,8 +59,7 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
       badge->AddComponent<engine::Image>()->raycastTarget = false;
       b->IconRewardAds = badge;
       buttons.push_back(b);
-      gm->ButtonColors.emplace_back();
-      gm->ButtonColors.back().Set(b);
+      gm->ButtonColors.push_back(b);
     }
 
     auto* undo = w.CreateObject("RollBackBtn", canvasObj->transform(), true);
@@ -68,7 +67,7 @@ class PaletteFixture : public levelmanager_test::LevelFixture {
     undo->transform()->SetLocalPosition({-400, 800, 0});
     undo->AddComponent<engine::Image>();
     undoRelay = undo->AddComponent<engine::PointerEventRelay>();
-    gm->RollBackBtn.Set(undo->AddComponent<UIButton>());
+    gm->RollBackBtn = undo->AddComponent<UIButton>();
 
     // The presenter only holds the label and the overlay here; it never starts its screens.
     auto* uiObj = w.CreateObject("UIManager");

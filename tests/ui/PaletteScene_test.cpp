@@ -78,7 +78,7 @@ class PaletteScene : public ::testing::Test {
   std::vector<ButtonChooseColor*> Buttons() const {
     std::vector<ButtonChooseColor*> out;
     for (const auto& ref : gm->ButtonColors)
-      if (auto* b = ref.as<ButtonChooseColor>()) out.push_back(b);
+      if (auto* b = dynamic_cast<ButtonChooseColor*>(ref.get())) out.push_back(b);
     return out;
   }
   // The step's true colour while its palette is shown: moved to the history by the colour
@@ -167,7 +167,7 @@ TEST_F(PaletteScene, LevelZeroOffersItsColoursTintsThePenAndLeavesDotsThatTheDon
   h->Step(4);
   EXPECT_EQ(pool_->CountSpawned(dotTemplate), afterDrag + 4) << "one per frame while held";
   for (float radius : {0.6f, 1.2f, 1.8f, 2.4f})
-    for (int i = 0; i <= 48 && !gm->DoneBtn.gameObject()->activeSelf(); ++i) {
+    for (int i = 0; i <= 48 && !VXO::ObjectOf(gm->DoneBtn)->activeSelf(); ++i) {
       const float a = float(i) / 48 * 6.2831853f;
       h->MoveTo(finger(middle + Vec3{radius * std::cos(a), radius * std::sin(a), 0}));
       h->Step();
@@ -176,13 +176,13 @@ TEST_F(PaletteScene, LevelZeroOffersItsColoursTintsThePenAndLeavesDotsThatTheDon
   EXPECT_NEAR(PanelY(), GameManager::kPanelHiddenY, 1e-3f) << "the palette has dropped away";
   h->Release();
   h->Step();
-  ASSERT_TRUE(gm->DoneBtn.gameObject()->activeSelf()) << "the done button shows at three quarters";
+  ASSERT_TRUE(VXO::ObjectOf(gm->DoneBtn)->activeSelf()) << "the done button shows at three quarters";
   EXPECT_LE(gm->Eraseprocess->currentProgress, 0.25f);
   const int made = pool_->CountSpawned(dotTemplate);
   ASSERT_GT(made, 0);
 
   h->Step(20);  // the done button's pop-in
-  h->Tap(OnScreen(gm->DoneBtn.gameObject()->transform()));
+  h->Tap(OnScreen(VXO::ObjectOf(gm->DoneBtn)->transform()));
   h->StepSeconds(0.1f);
   EXPECT_GT(pool_->CountSpawned(dotTemplate), 0) << "the dots stay for 0.2 s";
   h->StepSeconds(0.2f);

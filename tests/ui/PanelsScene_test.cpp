@@ -99,7 +99,7 @@ class PanelsScene : public ::testing::Test {
   // The done button of the fill step in progress, shown as the level would once the region is
   // rubbed far enough, and tapped.
   void TapDone() {
-    engine::Object* done = gm->DoneBtn.gameObject();
+    engine::Object* done = VXO::ObjectOf(gm->DoneBtn);
     ASSERT_TRUE(done);
     gm->HidePanelChooseColor();  // as the child's colour choice does
     done->SetActive(true);
@@ -178,7 +178,7 @@ TEST_F(PanelsScene, ThePresenterIsWiredAndAnswersTheGamesCalls) {
   EXPECT_EQ(ui->buttonSetting.size(), 3u) << "sound, music and vibration";
   EXPECT_FALSE(ui->PanelSetting->activeSelf());
 
-  auto* done = gm->DoneBtn.as<DoneButton>();
+  auto* done = dynamic_cast<DoneButton*>(gm->DoneBtn.get());
   ASSERT_TRUE(done);
   EXPECT_TRUE(done->setting && done->rollback && done->penskins);
   EXPECT_EQ(done->setting.get(), gm->SettingBtn.get());
@@ -279,7 +279,7 @@ TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
 
   // Undo at the first fill step goes back into the last outline; tracing it again returns.
   h->StepSeconds(0.6f);
-  Tap(gm->RollBackBtn.gameObject());
+  Tap(VXO::ObjectOf(gm->RollBackBtn));
   ASSERT_TRUE(h->StepUntil([&] { return gm->IsDrawOutline(); }, 1)) << "undo returns to the outline";
   EXPECT_EQ(level->CurrentStep, level->NumberOfOutLine);
   ASSERT_NO_FATAL_FAILURE(TraceOutlines());
@@ -288,12 +288,12 @@ TEST_F(PanelsScene, LevelZeroFinishesThroughTheDoneButtonAndNextOpensLevelOne) {
     SCOPED_TRACE("fill step " + std::to_string(k));
     h->StepSeconds(0.6f);
     if (k == 1) {
-      gm->DoneBtn.SetActive(true);
+      VXO::SetActive(gm->DoneBtn, true);
       h->Step();
       Shot("done_button");
     }
     ASSERT_NO_FATAL_FAILURE(TapDone());
-    EXPECT_FALSE(gm->DoneBtn.gameObject()->activeSelf());
+    EXPECT_FALSE(VXO::ObjectOf(gm->DoneBtn)->activeSelf());
   }
   h->StepSeconds(0.6f);
   EXPECT_TRUE(level->CompleteLevel);
@@ -331,7 +331,7 @@ TEST_F(PanelsScene, TheDoneButtonAndNextPulseAndTheHandPointsAtThemAfterThreeQui
   for (int k = 1; k <= fills; ++k) {
     SCOPED_TRACE("fill step " + std::to_string(k));
     h->StepSeconds(0.6f);
-    engine::Object* done = gm->DoneBtn.gameObject();
+    engine::Object* done = VXO::ObjectOf(gm->DoneBtn);
     gm->HidePanelChooseColor();
     done->SetActive(true);  // as the level shows it once the region is rubbed far enough
     ASSERT_NO_FATAL_FAILURE(ExpectHandAfterThreeQuietSeconds(done));
@@ -520,7 +520,7 @@ TEST_F(PanelsScene, UndoWithNothingDoneOnlySaysSoAndMidOutlineRestartsTheOutline
   ASSERT_TRUE(draw);
   ASSERT_TRUE(h->StepUntil([&] { return !level->IsZoomAndMoveLevel() && draw->canMove; }, 3));
   h->Step(3);
-  engine::Object* undo = gm->RollBackBtn.gameObject();
+  engine::Object* undo = VXO::ObjectOf(gm->RollBackBtn);
   ASSERT_TRUE(undo);
   Tap(undo);
   EXPECT_TRUE(h->LogContains("roll back"));
@@ -606,13 +606,13 @@ TEST_F(PanelsScene, UndoTakesTheChosenColoursZeroPercentAway) {
   auto chooseColour = [&] {
     h->StepSeconds(0.6f);
     ASSERT_FALSE(gm->ButtonColors.empty());
-    Tap(gm->ButtonColors[0].gameObject());
+    Tap(VXO::ObjectOf(gm->ButtonColors[0]));
     h->StepSeconds(0.5f);
     ASSERT_TRUE(label->activeInHierarchy());
     EXPECT_EQ(label->GetComponent<engine::Text>()->text, "0%");
   };
   ASSERT_NO_FATAL_FAILURE(chooseColour());
-  Tap(gm->RollBackBtn.gameObject());
+  Tap(VXO::ObjectOf(gm->RollBackBtn));
   h->StepSeconds(0.5f);
   EXPECT_TRUE(gm->IsDrawOutline()) << "back into the last outline";
   EXPECT_FALSE(label->activeInHierarchy());
@@ -625,7 +625,7 @@ TEST_F(PanelsScene, UndoTakesTheChosenColoursZeroPercentAway) {
   ASSERT_NO_FATAL_FAILURE(chooseColour());
   const int32_t step = level->CurrentStep;
   h->StepSeconds(0.3f);
-  Tap(gm->RollBackBtn.gameObject());
+  Tap(VXO::ObjectOf(gm->RollBackBtn));
   h->StepSeconds(0.5f);
   EXPECT_EQ(level->CurrentStep, step - 1) << "back into the first fill step";
   EXPECT_FALSE(label->activeInHierarchy());

@@ -91,7 +91,7 @@ class UIManagerFixture : public button_test::ButtonFixture {
     undo->AddComponent<engine::Image>();
     undo->AddComponent<engine::PointerEventRelay>();
     rollBack = undo->AddComponent<UIButton>();
-    game->RollBackBtn.Set(rollBack);
+    game->RollBackBtn = rollBack;
 
     Object* caption = Plain("NameLevel");
     ui->NameLevel = caption->AddComponent<engine::Text>();
