@@ -10,7 +10,6 @@
 // nothing, so a level switch during a load never leaves two levels on screen.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "audio/RandomNoRepeat.h"
@@ -34,14 +33,6 @@
 #include "play/PlayState.h"
 #include "play/ScratchCard.h"
 #include "play/ScratchCardManager.h"
-
-struct ColorHash {
-  size_t operator()(const engine::Color& c) const {
-    size_t h = 0;
-    for (float f : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>()(f);
-    return h;
-  }
-};
 
 class GameManager : public engine::Component, public PlayState, public PlayEvents {
  public:

@@ -3,6 +3,8 @@
 // and its buttons are the controller's designer fields (ChooseColorPanel, ButtonColors), the
 // pen-skin buttons the panel presenter's. The panel presenter adds one to its object; it answers
 // the controller's Palette calls while it lives.
+#include <cstddef>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
@@ -10,6 +12,14 @@
 #include "engine/core/Ref.h"
 #include "game/GameManager.h"
 #include "game/Palette.h"
+
+struct ColorHash {
+  size_t operator()(const engine::Color& c) const {
+    size_t h = 0;
+    for (float f : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>()(f);
+    return h;
+  }
+};
 
 class PalettePresenter : public engine::Component, public Palette {
  public:
