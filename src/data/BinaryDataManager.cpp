@@ -111,7 +111,15 @@ std::string BinaryDataManager::Summary(const std::vector<std::string>& problems)
 }
 
 void BinaryDataManager::RefreshBackup(const std::string& fileName, const std::string& bytes) {
+  if (Held().count(PathFile(fileName + ".bak"))) return;
   if (BackupsRefreshed().insert(PathFile(fileName)).second) engine::Storage::Write(fileName + ".bak", bytes);
+}
+
+// A backup that did not load cleanly may be the only copy of the player's progress, and the next
+// clean start refreshes the backup: it goes aside before anything can write over it.
+std::string BinaryDataManager::KeepBackupAside(const std::string& bak, const Found& backup) {
+  if (backup.state != State::Unreadable && backup.state != State::Damaged) return "";
+  return "; the backup: " + MoveAside(bak);
 }
 
 BinaryDataManager::Source BinaryDataManager::Recover(const std::string& fileName, const Found& file,
@@ -125,13 +133,14 @@ BinaryDataManager::Source BinaryDataManager::Recover(const std::string& fileName
   const bool backupReads = backup.state == State::Clean || backup.state == State::Damaged;
   if (file.state == State::Missing) {
     if (backup.state == State::Missing) return Source::Defaults;  // first start
+    const std::string bakKept = KeepBackupAside(bak, backup);
     if (backupReads) {
-      engine::Log::Warningf("save file missing; the record comes from '{}'{}", bak,
-                            backup.state == State::Damaged ? ", repaired (" + backup.why + ")" : "");
+      engine::Log::Warningf("save file missing; the record comes from '{}'{}{}", bak,
+                            backup.state == State::Damaged ? ", repaired (" + backup.why + ")" : "", bakKept);
       return Source::Backup;
     }
-    engine::Log::Warningf("save file missing, and its backup '{}' is unreadable ({}); the game starts from a new record",
-                          bak, backup.why);
+    engine::Log::Warningf("save file missing, and its backup '{}' is unreadable ({}){}; the game starts from a new record",
+                          bak, backup.why, bakKept);
     return Source::Defaults;
   }
 
@@ -154,9 +163,9 @@ BinaryDataManager::Source BinaryDataManager::Recover(const std::string& fileName
                ? std::string("the game starts from a new record")
                : fmt::format("the backup is unreadable too ({}), so the game starts from a new record", backup.why);
   }
-  // One line says it all: what was wrong, where the player's file went, and where the record comes from.
-  engine::Log::Errorf("save file {}: {}; {}; {}", file.state == State::Damaged ? "damaged" : "unreadable", file.why,
-                      kept, says);
+  // One line says it all: what was wrong, where the player's files went, and where the record comes from.
+  engine::Log::Errorf("save file {}: {}; {}; {}{}", file.state == State::Damaged ? "damaged" : "unreadable", file.why,
+                      kept, says, KeepBackupAside(bak, backup));
   return from;
 }
 

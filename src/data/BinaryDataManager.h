@@ -11,8 +11,9 @@
 // aside the same way, with one line "save file damaged: ...". The record then comes from
 // "<name>.bak" when that reads cleanly, else from the repaired file, else from a backup that
 // needed repair, else from the defaults as for a missing file, and the main file is written again
-// at once. The backup is refreshed once per process, only from a file that loaded cleanly. A
-// missing file beside a readable backup is restored from it. When the file cannot even be moved
+// at once. A backup that was read and did not load cleanly is kept aside the same way
+// ("<name>.bak.corrupt-<UTC time>"), in the same line. The backup is refreshed once per process,
+// only from a file that loaded cleanly. A missing file beside a readable backup is restored from it. When the file cannot even be moved
 // aside (a read-only folder), or the read was cut short by a quit signal, it stays where it is and
 // no save of this process writes over it.
 #include <string>
@@ -125,6 +126,8 @@ class BinaryDataManager {
   // record to start from.
   static Source Recover(const std::string& fileName, const Found& file, const Found& backup);
   static void RefreshBackup(const std::string& fileName, const std::string& bytes);
+  // Says what became of a backup that is moved aside; empty for one that stays.
+  static std::string KeepBackupAside(const std::string& bak, const Found& backup);
   static bool WriteText(const std::string& fileName, const std::string& text);
 };
 

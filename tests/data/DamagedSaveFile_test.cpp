@@ -1,7 +1,7 @@
 // A record that reads as JSON but is partly wrong: whatever had to be dropped or repaired, the
 // player's file is kept aside, the backup keeps the last good record and the game resumes from it;
-// without a clean backup the rest of the record is used rather than lost. A missing file beside a
-// backup is restored from it.
+// without a clean backup the rest of the record is used rather than lost, and a backup that does
+// not load cleanly is kept aside too. A missing file beside a backup is restored from it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -145,10 +145,7 @@ TEST_F(DamagedSaveFile, WithoutACleanBackupTheRestOfTheRecordIsKept) {
     EXPECT_EQ(d.Total_interShow(), 4) << "the rest of the record is kept";
     EXPECT_EQ(Complaints(), 1u);
     EXPECT_TRUE(engine::Log::Contains("so the rest of the record is used"));
-    EXPECT_EQ(Exists("data.vxo.bak"), *c.bak != 0);
-    if (*c.bak) {
-      EXPECT_EQ(ReadFile("data.vxo.bak"), c.bak) << "nothing is written over the backup";
-    }
+    EXPECT_FALSE(Exists("data.vxo.bak")) << "a backup that cannot be read is kept aside, not left to be refreshed";
     // The repaired record is on disk at once and reads cleanly.
     engine::Log::Clear();
     EXPECT_EQ(JsonTool::SerializeObject(BinaryDataManager::LoadData<LocalData>("data.vxo")), JsonTool::SerializeObject(d));
@@ -168,14 +165,44 @@ TEST_F(DamagedSaveFile, AMissingFileIsRestoredFromTheBackup) {
   EXPECT_EQ(ReadFile("data.vxo"), good) << "restored at once";
   EXPECT_EQ(ReadFile("data.vxo.bak"), good);
   EXPECT_EQ(Files().size(), 2u);
+}
 
-  // A backup that cannot be read gives a new record, says so, and stays as it is.
-  TearDown();
-  SetUp();
-  WriteFile("data.vxo.bak", "junk");
-  EXPECT_EQ(BinaryDataManager::LoadData<LocalData>("data.vxo").IDCurrentLevel(), 0);
-  EXPECT_TRUE(engine::Log::Contains("save file missing, and its backup 'data.vxo.bak' is unreadable"));
-  EXPECT_EQ(ReadFile("data.vxo.bak"), "junk");
+// The next clean start refreshes the backup from the main file, so a backup that was read and did
+// not load cleanly goes aside at once: it may be the only copy of the child's progress.
+TEST_F(DamagedSaveFile, ABackupThatDoesNotLoadCleanlyIsKeptAside) {
+  const std::string damagedBak = SaveBytes(Replace(RecordJson(7), "\"_idcurrentLevel\": 7", "\"_idcurrentLevel\": -3"));
+  struct Case {
+    const char* what;
+    std::string main;  // none when empty
+    std::string bak;
+    int32_t level;
+    const char* says;
+  } cases[] = {
+      {"no file, a backup of junk", "", "junk", 0, "save file missing, and its backup 'data.vxo.bak' is unreadable"},
+      {"no file, a damaged backup", "", damagedBak, 7, "save file missing; the record comes from 'data.vxo.bak', repaired"},
+      {"junk beside junk", "junk too", "junk", 0, "the backup is unreadable too"},
+      {"a damaged file beside junk", SaveBytes(Replace(RecordJson(8), "\"_total_interShow\": 4", "\"_total_interShow\": -1")),
+       "junk", 8, "so the rest of the record is used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (!c.main.empty()) WriteFile("data.vxo", c.main);
+    WriteFile("data.vxo.bak", c.bak);
+
+    EXPECT_EQ(BinaryDataManager::LoadData<LocalData>("data.vxo").IDCurrentLevel(), c.level);
+    EXPECT_EQ(Complaints(), 1u) << "one line says it all";
+    EXPECT_TRUE(engine::Log::Contains(c.says));
+    EXPECT_TRUE(engine::Log::Contains("; the backup: kept as 'data.vxo.bak.corrupt-"));
+    std::vector<std::string> kept;
+    for (const std::string& f : Files())
+      if (f.rfind("data.vxo.bak.corrupt-", 0) == 0) kept.push_back(f);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), c.bak) << "the backup's bytes are kept";
+    EXPECT_FALSE(Exists("data.vxo.bak")) << "nothing is left for a refresh to write over";
+    EXPECT_EQ(BinaryDataManager::ReadRecordText("data.vxo").error, "") << "the record is stored at once";
+    TearDown();
+  }
 }
 
 // A read that fails while the player is quitting says nothing about the file: it stays where it
