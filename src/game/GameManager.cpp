@@ -203,7 +203,9 @@ void GameManager::SpawnLevel(int32_t IDLevel) {
 void GameManager::SpawnLevelAsset(engine::AssetReference& level) {
   Spawn(level, SpawnKind::Progression, std::exchange(spawningLevel_, -1));
 }
-void GameManager::SpawnLevelFromGalley(engine::AssetReference& level) { Spawn(level, SpawnKind::Galley); }
+void GameManager::SpawnLevelFromGalley(engine::AssetReference& level) {
+  Spawn(level, SpawnKind::Galley, std::exchange(spawningLevel_, -1));
+}
 
 void GameManager::Spawn(engine::AssetReference& level, SpawnKind kind, int32_t id) {
   const uint64_t request = ++spawnRequest_;
@@ -211,20 +213,37 @@ void GameManager::Spawn(engine::AssetReference& level, SpawnKind kind, int32_t i
   if (loaded.valid()) {
     auto result = loaded.result();
     if (result && result->RootHasComponent("LevelManager")) {
-      CompleteSpawn(*result, kind);
+      if (!CompleteSpawn(*result, kind) && kind == SpawnKind::Galley) ReplayFailed(id);
       return;
     }
-    // An album replay waits for a load already under way rather than asking twice; one that
-    // failed is asked for again.
-    if (kind == SpawnKind::Galley && !(loaded.isDone() && loaded.status() == engine::AsyncStatus::Failed)) return;
   }
+  // A load already under way is joined, not asked for twice: a replay tapped again while its
+  // template is read still opens it.
   engine::Ref<GameManager> self(this);
   level.LoadAssetAsync().OnCompleted([self, request, kind, id](const engine::AssetLoadHandle& h) {
     if (!self || self->spawnRequest_ != request) return;
     // The loader has said what is wrong with the template.
     const bool loaded = h.status() == engine::AsyncStatus::Succeeded && h.result();
-    if ((!loaded || !self->CompleteSpawn(*h.result(), kind)) && id >= 0) self->SkipBrokenLevel(id);
+    if (loaded && self->CompleteSpawn(*h.result(), kind)) return;
+    if (kind == SpawnKind::Galley) self->ReplayFailed(id);
+    else if (id >= 0) self->SkipBrokenLevel(id);
   });
+}
+
+void GameManager::ReplayFailed(int32_t id) {
+  engine::Log::Warningf("GameManager: album level {} cannot be opened; back to the album", id);
+  isLevelRetryFromGalley = false;
+  DataLevel* catalogue = DataLevel::Ins();
+  if (Record().CompleteAllLevel() || !catalogue || _level > catalogue->LastLevelIndex()) return ShowGameEnd();
+  OpenCurrentLevel();
+  Panels(&GamePanels::ShowGalley);
+}
+
+void GameManager::OpenCurrentLevel() {
+  SpawnLevel(_level);
+  VXO::SetActive(PenDrawOutline, true);
+  _isDrawOutline = true;
+  CanFillColor = false;
 }
 
 void GameManager::SkipBrokenLevel(int32_t broken) {
@@ -303,10 +322,7 @@ void GameManager::ChangeLevels() {
   } else {
     engine::Tween::KillAll();
     Teardown();
-    SpawnLevel(_level);
-    VXO::SetActive(PenDrawOutline, true);
-    _isDrawOutline = true;
-    CanFillColor = false;
+    OpenCurrentLevel();
   }
   FreeRam();
 }
@@ -335,10 +351,13 @@ void GameManager::LoadLevelFromGalley(int32_t Idlevel) {
   Teardown();
   Panels(&GamePanels::HideCompletePanel);
   DataLevel* catalogue = DataLevel::Ins();
-  if (catalogue && Idlevel >= 0 && Idlevel <= catalogue->LastLevelIndex())
+  if (catalogue && Idlevel >= 0 && Idlevel <= catalogue->LastLevelIndex()) {
+    spawningLevel_ = Idlevel;
     SpawnLevelFromGalley(catalogue->Level[size_t(Idlevel)]);
-  else
-    engine::Log::Warningf("GameManager: album level {} is not in the catalogue; nothing opened", Idlevel);
+  } else {
+    engine::Log::Warningf("GameManager: album level {} is not in the catalogue", Idlevel);
+    ReplayFailed(Idlevel);
+  }
   FreeRam();
 }
 

@@ -142,11 +142,16 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
 
  private:
   enum class SpawnKind { Progression, Galley };
-  // id is the catalogue's id of a progression level (-1 when not known), for SkipBrokenLevel.
+  // id is the catalogue's id of the level (-1 when not known), for SkipBrokenLevel and ReplayFailed.
   void Spawn(engine::AssetReference& level, SpawnKind kind, int32_t id = -1);
   bool CompleteSpawn(const engine::Template& level, SpawnKind kind);
   // A level that cannot be loaded would leave the child on an empty screen: the next one opens.
   void SkipBrokenLevel(int32_t broken);
+  // A replay that cannot open would too: the child's own level (or the end of the game) comes
+  // back, with the album over it as it was.
+  void ReplayFailed(int32_t id);
+  // The player's own level `_level` with the tracing pen ready.
+  void OpenCurrentLevel();
   void ReleaseOtherLevels(const engine::Template& kept);
   // Leaving the current level: palette down, pens, markers and done button hidden, surface reset,
   // the instance destroyed.
@@ -154,7 +159,7 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
   void SelectSkinPens();
   void HideLevelChrome();
   uint64_t spawnRequest_ = 0;  // the latest spawn request; older completions are dropped
-  int32_t spawningLevel_ = -1;  // set by SpawnLevel for the Spawn it calls
+  int32_t spawningLevel_ = -1;  // set by SpawnLevel and LoadLevelFromGalley for the Spawn they call
   VXO::Common::RandomNoRepeat<size_t> effectTextOrder_;  // indices into EffectText
 };
 
