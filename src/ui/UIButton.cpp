@@ -310,7 +310,10 @@ void UIButton::PenSkin() {
   Click("penskin_button");
   GameManager* gm = Game();
   LevelManager* level = gm ? gm->IDCurrentLevel() : nullptr;
-  if (level && !level->CompleteLevel)
+  // The end of the game has no level, but its replays and bonus pictures are drawn with the pen
+  // chosen there; a button shown over it that did nothing would be a dead end.
+  const bool gameEnd = gm && !level && !gm->IdCurrentLevelBonus() && Record().CompleteAllLevel();
+  if ((level && !level->CompleteLevel) || gameEnd)
     if (UIManager* ui = Panels()) ui->ShowPanelPenSkin();
 }
 

@@ -312,7 +312,8 @@ void UIManager::ShowPanelPenSkin() {
 
 void UIManager::ClosePanelPenSkin() {
   SetActive(BlockTouchPanelPenSkin, true);
-  if (PlayState* play = PlayState::Current()) {
+  // Only a level on screen has a pen to let go again; the end of the game has none.
+  if (PlayState* play = PlayState::Current(); play && play->IDCurrentLevel()) {
     if (play->IsDrawOutline()) {
       play->CanFillColor = false;
       if (LevelManager* level = play->IDCurrentLevel(); level && level->DrawOutline) level->DrawOutline->canMove = true;

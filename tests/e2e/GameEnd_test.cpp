@@ -1,7 +1,8 @@
 // The end of the game as a child meets it: the last level finished through the pointer and "Next"
 // tapped, the album opens over the coming-soon panel with no level left behind it; a picture of
 // the album replays its level; closing the album leaves the coming-soon card, with the album
-// button over it; and every later launch opens the album the same way, never an empty level.
+// button over it; and every later launch opens the album the same way, never an empty level. The
+// pen-skin button over the card opens the chooser there.
 #include "AutoPlayFixture.h"
 #include "album/AlbumScreen.h"
 #include "album/SaveImageLevelManager.h"
@@ -102,6 +103,53 @@ TEST_F(GameEnd, TheLastLevelEndsInTheAlbumWhichReplaysAndEveryLaunchOpensItAgain
   h->StepSeconds(1.0f);
   ExpectTheEndOnScreen("after a relaunch");
   EXPECT_EQ(h->world().GetSystem<engine::AssetLoader>().pending(), 0u) << "a level template was asked for";
+}
+
+// The pen-skin button stays above the coming-soon card: it opens the chooser over the end of the
+// game, a pen chosen there is the one the replays draw with, and the end comes back unchanged.
+TEST_F(GameEnd, ThePenButtonOpensTheChooserOverTheEndAndComesBack) {
+  StoreFinished(LevelCount());
+  Record().CompleteAllLevel() = true;
+  Record().IDPenSkinHasUnlock() = {0, 1};
+  DataStatusGame::Instance()->SaveLocalData();
+  Launch();
+  player.reset();
+  ASSERT_TRUE(h->StepUntil([&] { return gm() && gm()->IsGameStart; }, 10));
+  h->StepSeconds(1.0f);
+  h->Tap(At(Button("CloseGalley1")));
+  h->StepSeconds(0.5f);
+  UIManager* ui = UIManager::Ins.get();
+  UIButton* pen = Button("PenSkin");
+  ASSERT_NE(pen, nullptr) << "the button is shown at the end";
+
+  // Closed without a choice, then opened again and a skin chosen.
+  for (bool choose : {false, true}) {
+    SCOPED_TRACE(choose ? "a skin chosen" : "closed without a choice");
+    h->Tap(At(pen));
+    h->StepSeconds(0.6f);
+    ASSERT_TRUE(Shown(ui->PanelPenSkin.get())) << "the chooser does not open at the end";
+    if (choose) {
+      game_test::Shot(*h, "game_end_skin_chooser");
+      h->Tap(At(ui->ButtonPenSkinList.at(1).get()));
+    } else {
+      h->Tap(At(Button("ClosePenSkin")));
+    }
+    h->StepSeconds(0.6f);
+    EXPECT_FALSE(Shown(ui->PanelPenSkin.get()));
+    EXPECT_EQ(level(), nullptr);
+    EXPECT_TRUE(ComingSoonShown());
+    EXPECT_TRUE(Button("Galley1")) << "the way to the album is there";
+    if (choose) game_test::Shot(*h, "game_end_after_chooser");
+    EXPECT_FALSE(gm()->CanFillColor) << "no fill pen is let go with nothing to fill";
+    EXPECT_FALSE(Shown(gm()->PenFillColor ? gm()->PenFillColor->gameObject() : nullptr));
+  }
+  EXPECT_EQ(Record().IDCurrentPenSkin(), 1);
+
+  h->Tap(At(Button("Galley1")));
+  h->StepSeconds(0.5f);
+  h->Tap(At(SaveImageLevelManager::instance->PictureInGalleys[0].get()));
+  ASSERT_TRUE(game_test::StepUntilLoaded(*h, [&] { return level() && Shown(VXO::ObjectOf(gm()->PenDrawOutline)); }));
+  EXPECT_EQ(VXO::ObjectOf(gm()->PenDrawOutline), VXO::ObjectOf(gm()->SkinPenOutline.at(1))) << "the replay draws with the new pen";
 }
 
 }  // namespace
