@@ -8,6 +8,7 @@
 #include "engine/reflect/Registry.h"
 #include "game/GameManager.h"
 #include "ui/UIButton.h"
+#include "ui/UIManager.h"
 
 using VXO::Common::Master;
 using engine::PointerEventType;
@@ -18,6 +19,11 @@ namespace {
 bool FanOpen() {
   const GameManager* gm = GameManager::Ins.get();
   return gm && gm->IsShowSetting;
+}
+// Under the complete panel the gear is hidden, and a hold there must not open the fan.
+bool GearHidden() {
+  const UIManager* ui = UIManager::Ins.get();
+  return ui && ui->GameUIHidden();
 }
 }  // namespace
 
@@ -42,7 +48,7 @@ bool SettingHoldRing::SwallowClick() { return std::exchange(opened_, false); }
 
 void SettingHoldRing::OnDown(const engine::PointerEventData&) {
   opened_ = false;
-  holding_ = !FanOpen();
+  holding_ = !FanOpen() && !GearHidden();
   held_ = 0;
   ShowRing(0);
 }

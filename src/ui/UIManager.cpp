@@ -190,7 +190,7 @@ void UIManager::FoldToToggle(UIButton* b, float seconds) {
 
 void UIManager::FinishSettingMove() {
   if (PlayState* play = PlayState::Current()) play->IsPressUIButton = false;
-  Rearm(ButtonOn(SettingButton));
+  if (!gameUIHidden_) Rearm(ButtonOn(SettingButton));
 }
 
 void UIManager::Fields(engine::FieldVisitor& v) {
@@ -273,7 +273,7 @@ void UIManager::ShowSetting() {
     const bool last = i + 1 == buttonSetting.size();
     engine::Ref<UIButton> self(b);
     Tween::LocalMoveY(b->transform(), b->ShowPositon.y, d).OnComplete([ui, self, last] {
-      Rearm(self.get());
+      if (ui && !ui->gameUIHidden_) Rearm(self.get());
       if (last && ui) ui->FinishSettingMove();
     });
   }
@@ -339,20 +339,27 @@ void UIManager::ShowCompletePanel() {
 }
 
 void UIManager::HideGameUI() {
+  gameUIHidden_ = true;
   for (auto& g : HideUI) {
     if (!g) continue;
     FadeGroup(g.get(), 0, 0);
     if (auto* b = g->GetComponent<UIButton>()) b->RemoveEvent();
   }
+  // An open fan goes with its group; its switches would otherwise answer under the panel.
+  for (auto& b : buttonSetting)
+    if (b) b->RemoveEvent();
   if (NameLevel) TweenManager::TweenChangeAlphaText(NameLevel.get(), 0, 0);
 }
 
 void UIManager::ShowGameUI() {
+  gameUIHidden_ = false;
   for (auto& g : HideUI) {
     if (!g) continue;
     FadeGroup(g.get(), 1, kHideFade);
     Rearm(g->GetComponent<UIButton>());
   }
+  if (GameManager* gm = Game(); gm && gm->IsShowSetting)
+    for (auto& b : buttonSetting) Rearm(b.get());
 }
 
 void UIManager::FadeOutCaptionPicture() {

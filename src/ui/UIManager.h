@@ -120,6 +120,10 @@ class UIManager : public engine::Component, public PlayPanels, public GamePanels
   void SetTapToStartActive(bool on) override;
   void SetNavigationPanelActive(bool on) override;
 
+  // The complete panel has hidden the in-game controls: nothing of them, the settings fan
+  // included, answers until they show again.
+  bool GameUIHidden() const { return gameUIHidden_; }
+
   // The complete panel's variant for a uniform draw in [0, 1]: variant 1 up to and with 0.5.
   static bool PicksVariant1(float draw) { return draw <= 0.5f; }
 
@@ -140,4 +144,5 @@ class UIManager : public engine::Component, public PlayPanels, public GamePanels
   void FinishSettingMove();
   void FoldToToggle(UIButton* button, float seconds);
   engine::Tween navigationPopIn_;
+  bool gameUIHidden_ = false;
 };

@@ -652,6 +652,55 @@ TEST_F(PanelsScene, TheOpenSettingsFanHidesOverABonusPicture) {
   EXPECT_FALSE(ui->SettingButton->activeInHierarchy());
 }
 
+// The complete panel hides the in-game controls, an open settings fan with them: neither its
+// switches nor the gear under the panel answer a tap or a hold, and the next level brings the fan
+// back open and answering.
+TEST_F(PanelsScene, AnOpenSettingsFanUnderTheCompletePanelDoesNotAnswer) {
+  AudioManager* audio = AudioManager::Ins();
+  ASSERT_TRUE(audio);
+  h->StepSeconds(0.5f);
+  h->Press(At(ui->SettingButton.get()));
+  h->StepSeconds(2.1f);
+  h->Release();
+  h->StepSeconds(0.5f);
+  ASSERT_TRUE(gm->IsShowSetting);
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  ASSERT_NO_FATAL_FAILURE(FinishFillSteps());
+  ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 1));
+  h->StepSeconds(1.0f);
+  UIButton* music = ui->buttonSetting[1].get();
+  ASSERT_EQ(music->IDButton, "Music");
+  Tap(music->gameObject());
+  h->StepSeconds(0.3f);
+  EXPECT_TRUE(audio->CanPlayMusic) << "a switch hidden under the complete panel answered";
+  Tap(ui->SettingButton.get());
+  h->StepSeconds(0.5f);
+  EXPECT_TRUE(gm->IsShowSetting) << "the hidden gear answered a tap";
+
+  // The fan closed by hand before the end of the next level: a hold on the hidden gear opens nothing.
+  Tap(NavigationButton("Next")->gameObject());
+  ASSERT_TRUE(StepUntilLoaded([&] { return gm->IDCurrentLevel() && gm->IDCurrentLevel()->IDLevel == 1; }));
+  level = gm->IDCurrentLevel();
+  h->StepSeconds(1.0f);
+  for (auto& g : ui->HideUI) EXPECT_FLOAT_EQ(g->alpha, 1) << g->name() << " is back";
+  Tap(music->gameObject());
+  EXPECT_FALSE(audio->CanPlayMusic) << "the fan came back open, and its switches answer";
+  Tap(music->gameObject());
+  h->StepSeconds(0.3f);
+  Tap(ui->SettingButton.get());
+  h->StepSeconds(0.5f);
+  ASSERT_FALSE(gm->IsShowSetting);
+  ASSERT_NO_FATAL_FAILURE(TraceOutlines());
+  ASSERT_NO_FATAL_FAILURE(FinishFillSteps());
+  h->StepSeconds(1.0f);
+  h->Press(At(ui->SettingButton.get()));
+  h->StepSeconds(2.5f);
+  h->Release();
+  h->StepSeconds(0.5f);
+  EXPECT_FALSE(gm->IsShowSetting) << "a hold on the hidden gear opened the fan";
+  EXPECT_FALSE(ui->PanelSetting->activeSelf());
+}
+
 // A card pressed and then left by the finger springs back to its size before the finger lifts,
 // and lifting it off the card opens nothing.
 TEST_F(PanelsScene, AGalleryCardPressedAndDraggedOffSpringsBack) {
