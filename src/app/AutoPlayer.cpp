@@ -94,7 +94,7 @@ AutoPlayer::~AutoPlayer() { world_.RemoveHook(hook_); }
 std::string AutoPlayer::Summary() const {
   std::string s = options_.bonusPicture >= 0
                       ? fmt::format("autoplay: bonus picture {}: {} of {} regions coloured, {} frames, {:.1f} s",
-                                    options_.bonusPicture + 1, BonusRegionsDone(), bonusTarget_, frames_, seconds_)
+                                    options_.bonusPicture + 1, BonusRegionsDone(), BonusRegions(), frames_, seconds_)
                       : fmt::format("autoplay: {} of {} levels finished, {} frames, {:.1f} s", levelsFinished_, target_,
                                     frames_, seconds_);
   if (state_ == State::Stuck) s += "; stuck " + stuckAt_;
@@ -374,6 +374,14 @@ void AutoPlayer::RubToDone(GameManager& gm, int step, engine::Object* done) {
 int AutoPlayer::BonusRegionsDone() const {
   const LevelBonusProperties* record = GalleryLevelBonusManager::FindRecord(options_.bonusPicture);
   return record ? int(record->StepDone().size()) : 0;
+}
+
+// The record counts the regions of the whole picture, so the count is read against all of them,
+// not against the share this run was asked to colour.
+int AutoPlayer::BonusRegions() const {
+  const GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
+  const LevelBonusBtn* button = gallery ? gallery->Button(options_.bonusPicture) : nullptr;
+  return button ? int(button->pic.size()) : 0;
 }
 
 void AutoPlayer::ColourBonus(GameManager& gm) {

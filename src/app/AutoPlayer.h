@@ -93,6 +93,7 @@ class AutoPlayer {
   void ColourBonus(GameManager& gm);
   // Regions of the bonus picture the record lists as done, and how many the run colours.
   int BonusRegionsDone() const;
+  int BonusRegions() const;  // the picture's regions, 0 while its gallery button is not there
   int bonusTarget_ = 0;
   void EndOfLevel(GameManager& gm, LevelManager& level);
   bool MaybeUndo(GameManager& gm, LevelManager& level);

@@ -35,6 +35,8 @@ TEST_P(AutoPlayBonus, IsColouredHalfWayThenAfterARestartToItsEnd) {
   const size_t half = RegionsDone(id);
   EXPECT_GE(half, 1u);
   EXPECT_LT(half, regions);
+  EXPECT_NE(player->Summary().find(fmt::format(": {} of {} regions coloured,", half, regions)), std::string::npos)
+      << player->Summary();
   Quit();
   LocalData stored = Stored();
   ASSERT_EQ(stored.LevelBonusProperties().size(), 1u);
@@ -47,6 +49,7 @@ TEST_P(AutoPlayBonus, IsColouredHalfWayThenAfterARestartToItsEnd) {
       << "the thumbnail shows the regions done";
   ASSERT_TRUE(PlayUntilDone(300)) << Where();
   EXPECT_EQ(RegionsDone(id), regions);
+  EXPECT_NE(player->Summary().find(fmt::format(": {} of {} regions coloured,", regions, regions)), std::string::npos);
   EXPECT_TRUE(GalleryLevelBonusManager::Ins->Button(id)->Picture->PieceImage.empty()) << "every piece coloured";
   EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "")) << "no error on the way";
 }
