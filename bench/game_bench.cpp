@@ -9,8 +9,9 @@
 //                pointer, without drawing and with software drawing at 1080 x 1920
 //   playthrough  peak resident memory over a play-through of every level (automatic player)
 //   drawn [N]    a seeded play-through of every level (or N) drawn in software: main-thread CPU of every
-//                frame (p50, p99, max), the worst frame of each level switch, resident memory after
-//                the 3rd and the 12th level, then with every album page turned to and back
+//                frame (p50, p99, max), the worst frame of each level switch, memory after each level
+//                (resident, heap in use, decoded pictures), against the 3rd and the 12th level, then
+//                with every album page turned to and back
 //   still        CPU of a frame on a resting screen (the palette waiting, the complete panel, the
 //                album open) with still frames kept against every frame drawn, and of a minute
 //                untouched at level 0
@@ -52,6 +53,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -318,6 +320,7 @@ int Drawn(int levels) {
   long long switchStart = -1;
   const LevelManager* shown = nullptr;
   double rss3 = 0, peak3 = 0, rss12 = 0, peak12 = 0;
+  int finished = 0;
   auto step = [&] {
     if (engine::AssetLoader* loader = g.world->FindSystem<engine::AssetLoader>()) loader->WaitForReads();
     const double c0 = ThreadCpu();
@@ -344,6 +347,11 @@ int Drawn(int levels) {
     }
     shown = now;
     if (switchStart >= 0 && g.frames - 1 - switchStart < kSwitchFrames) worstSwitchFrame = std::max(worstSwitchFrame, c);
+    if (player.levelsFinished() != finished) {
+      finished = player.levelsFinished();
+      std::printf("drawn: after level %d: resident %.1f MB (peak %.1f), heap in use %.1f MB, decoded pictures %.1f MB\n",
+                  finished, ResidentMb(), PeakResidentMb(), HeapInUseMb(), double(engine::SpriteCache::Bytes()) / (1 << 20));
+    }
     if (player.levelsFinished() == 3 && rss3 == 0) rss3 = ResidentMb(), peak3 = PeakResidentMb();
     if (player.levelsFinished() == 12 && rss12 == 0) rss12 = ResidentMb(), peak12 = PeakResidentMb();
   }

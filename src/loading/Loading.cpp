@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
+#include "loading/LoadingScreens.h"
 
 ENGINE_COMPONENT(Loading);
 
@@ -90,6 +91,7 @@ void Loading::HideLoading() {
 void Loading::Finish() {
   if (GameManager* gm = GameManager::Ins.get()) gm->IsGameStart = true;
   gameObject()->SetActive(false);
+  ReleaseLoadingPictures(gameObject());
 }
 
 void Loading::Fields(engine::FieldVisitor& v) {

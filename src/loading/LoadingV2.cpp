@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
+#include "loading/LoadingScreens.h"
 
 ENGINE_COMPONENT(LoadingV2);
 
@@ -62,6 +63,7 @@ engine::Routine LoadingV2::CheckLoadedLevel() {
     if (!l) return;
     if (GameManager* gm = GameManager::Ins.get()) gm->IsGameStart = true;
     l->gameObject()->SetActive(false);
+    ReleaseLoadingPictures(l->gameObject());
   };
   engine::CanvasGroup* group = gameObject()->GetComponent<engine::CanvasGroup>();
   if (!group) {

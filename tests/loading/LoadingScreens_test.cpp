@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "LoadingFixture.h"
@@ -8,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -43,6 +46,12 @@ class ScreenTest : public LoadingFixture {
     return o;
   }
   LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+  // Gives the image a picture only it holds, and hands back a watch on it.
+  std::weak_ptr<engine::Sprite> Picture(engine::Image* image) {
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(4, 4, engine::Color{1, 0, 0, 1}));
+    image->sprite = sprite;
+    return sprite;
+  }
 
   GameManager* gm = nullptr;
   DataManager* dm = nullptr;
@@ -118,6 +127,28 @@ TEST_F(LoadingTest, WithoutPicturesToFadeTheScreenHidesAtOnceAndSaysWhy) {
   EXPECT_EQ(LogCount("ObjHideLoading lists no picture"), 1u);
 }
 
+TEST_F(LoadingTest, TheEndedScreenAndTheHiddenOneBesideItLetGoOfTheirPicturesOthersKeepTheirs) {
+  Object* container = Make("Screens");
+  Loading* l = MakeLoading(2, {0, 0, 0});
+  screen->transform()->SetParent(container->transform());
+  Object* hidden = Make("LoadingV2", {}, container);
+  hidden->SetActive(false);
+  hidden->AddComponent<LoadingV2>();
+  Object* neighbour = Make("Neighbour", {}, container);
+  std::weak_ptr<engine::Sprite> faded = Picture(l->ObjHideLoading[0].get()),
+                                unfaded = Picture(Make("Decor", {}, screen)->AddComponent<engine::Image>()),
+                                other = Picture(Make("Sky", {}, hidden)->AddComponent<engine::Image>()),
+                                kept = Picture(neighbour->AddComponent<engine::Image>());
+  h->Step();
+  EXPECT_FALSE(faded.expired()) << "held while the screen shows";
+  dm->IsLoadLevelComplete = true;
+  ASSERT_TRUE(h->StepUntil([&] { return gm->IsGameStart; }, 1));
+  EXPECT_TRUE(faded.expired());
+  EXPECT_TRUE(unfaded.expired());
+  EXPECT_TRUE(other.expired());
+  EXPECT_FALSE(kept.expired());
+}
+
 class LoadingV2Test : public ScreenTest {
  protected:
   // A straight route of 3 units along x: at 1.5 units a second the pen needs 2 s.
@@ -171,6 +202,24 @@ TEST_F(LoadingV2Test, IdArtUITest2ShowsTheSecondScreenWhoseJourneyAndFadeKeepThe
   EXPECT_NEAR(engine::Time::time() - arrived, 0.15f, 0.05f);
   EXPECT_EQ(group->alpha, 0);
   EXPECT_FALSE(second->activeSelf());
+}
+
+TEST_F(LoadingV2Test, TheSecondScreenLetsGoOfItsPicturesAndTheFirstOnesWhenItEnds) {
+  Object* container = Make("Screens");
+  Object* first = Make("Loading", {}, container);
+  first->AddComponent<Loading>();
+  Object* second = Make("LoadingV2", {}, container);
+  second->SetActive(false);
+  MakeLoadingV2(second);
+  std::weak_ptr<engine::Sprite> own = Picture(Make("Sky", {}, second)->AddComponent<engine::Image>()),
+                                firsts = Picture(Make("Sky", {}, first)->AddComponent<engine::Image>());
+  ShowLoadingScreen(2, first, second);
+  dm->IsLoadLevelComplete = true;
+  h->Step();
+  EXPECT_FALSE(firsts.expired()) << "let go only when the screen shown ends";
+  ASSERT_TRUE(h->StepUntil([&] { return gm->IsGameStart; }, 3));
+  EXPECT_TRUE(own.expired());
+  EXPECT_TRUE(firsts.expired());
 }
 
 TEST_F(LoadingV2Test, ScreenChoiceFollowsTheRecord) {

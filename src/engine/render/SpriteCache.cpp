@@ -6,10 +6,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Png.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -66,7 +68,15 @@ std::shared_ptr<Sprite> SpriteCache::Load(const std::string& rawPath) {
     Log::Errorf("Sprite '{}' not found ({})", path, file);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read at its size in one go: growing the buffer as it reads doubles it a dozen times.
+  std::vector<uint8_t> bytes;
+  if (stamp) {
+    bytes.resize(size_t(stamp->size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
+  } else {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   auto tex = Png::DecodeTexture(bytes, "Sprite '" + path + "'");
   if (!tex) {
     std::lock_guard lock(gMutex);
@@ -119,6 +129,15 @@ void SpriteCache::Drop(const std::string& path) {
   std::lock_guard lock(gMutex);
   Entries().erase(Normalise(path));
   Refused().erase(Normalise(path));
+}
+
+size_t SpriteCache::Bytes() {
+  std::lock_guard lock(gMutex);
+  std::set<const Texture*> seen;
+  size_t n = 0;
+  for (auto& [k, v] : Entries())
+    if (v->texture && seen.insert(v->texture.get()).second) n += v->texture->pixels().size();
+  return n;
 }
 
 void SpriteCache::Clear() {

@@ -22,6 +22,8 @@ class SpriteCache {
   static size_t DropUnused();
   static void Drop(const std::string& path);
   static void Clear();
+  // Decoded bytes of the pictures held, each texture counted once.
+  static size_t Bytes();
 };
 
 }  // namespace engine
