@@ -75,6 +75,7 @@ void Resources::CollectGarbage() {
 void Resources::UseOneHeap() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 }
 

@@ -14,7 +14,11 @@
 // the allocator keeps free back to the system, so what was let go leaves the resident set too.
 // UseOneHeap, called once at start, has every thread allocate from one heap: the game has a main
 // loop and one file reader, and pages freed in a reader's heap of its own were often ones that
-// could not be given back (the resident set kept 10 MB steps over level switches).
+// could not be given back (the resident set kept 10 MB steps over level switches). It also keeps
+// every block of 256 KB and more (pictures, their prepared copies, screen captures) in pages of its
+// own, handed back the moment it is freed: left to itself the allocator raises that bound to the
+// largest block freed so far, and the large blocks then scatter through the heap, whose free gaps
+// between them stay resident.
 #include <fstream>
 #include <iterator>
 #include <memory>
