@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -134,6 +135,46 @@ void BM_RenderFrameRotatedPicture(benchmark::State& state) {
   TimeFrames(state, render, "rotated picture", [] {});
 }
 BENCHMARK(BM_RenderFrameRotatedPicture)->Unit(benchmark::kMillisecond);
+
+// A layer of a level picture: opaque paper, or a shape of radius r (an outline ring when thin).
+std::shared_ptr<Texture> Layer(int n, float r, bool thin, uint8_t shade) {
+  std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &px[(size_t(y) * size_t(n) + size_t(x)) * 4];
+      const float d = std::hypot(float(x) - n / 2.0f, float(y) - n / 2.0f);
+      const bool in = r <= 0 || (thin ? std::fabs(d - r) < 6 : d < r);
+      p[0] = shade, p[1] = uint8_t(x / 4), p[2] = uint8_t(y / 4), p[3] = in ? 255 : 0;
+    }
+  return std::make_shared<Texture>(n, n, std::move(px));
+}
+
+void BM_RenderFrameTurnedPictureShrinking(benchmark::State& state) {
+  Screen::SetSize(1080, 1920);
+  World w;
+  BuildScene(w);
+  Object* root = w.CreateObject("Picture Canvas", nullptr, true);
+  root->AddComponent<Canvas>();
+  Object* picture = w.CreateObject("Picture", root->transform(), true);
+  picture->transform()->SetEulerAngles({0, 0, 6});
+  const struct {
+    float r;
+    bool thin;
+  } layers[] = {{0, false}, {380, false}, {250, false}, {150, false}, {390, true}, {250, true}};
+  for (const auto& l : layers) {
+    Object* o = w.CreateObject("Layer", picture->transform(), true);
+    o->rectTransform()->SetSizeDelta({1000, 1000});
+    o->AddComponent<Image>()->sprite = Sprite::Create(Layer(812, l.r, l.thin, uint8_t(40 + l.r / 2)));
+  }
+  auto& render = w.GetSystem<RenderSystem>();
+  render.RenderFrame();
+  int frame = 0;
+  TimeFrames(state, render, "turned picture shrinking", [&] {
+    const float s = 1.0f - 0.6f * float(frame++ % 60) / 60;
+    picture->transform()->SetLocalScale({s, s, 1});
+  });
+}
+BENCHMARK(BM_RenderFrameTurnedPictureShrinking)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 #pragma once
 // Premultiplied RGBA32 pixel arithmetic shared by the software drawing paths, so a rotated picture
 // and an upright one blend to the same bytes.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::pixel {
+
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
 
 // Each 8-bit channel of x times f / 255, rounded exactly, two channels per multiply.
 inline uint32_t Scale(uint32_t x, uint32_t f) {
@@ -30,9 +34,10 @@ class Tinter {
   explicit Tinter(const float tint[3])
       : m_{tint[0], tint[1], tint[2]}, white_(tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f) {}
   uint32_t operator()(const uint8_t* texel) const {
-    if (texel[3] == 0) return 0;
-    if (texel[3] == 255 && white_)
-      return uint32_t(texel[0]) | uint32_t(texel[1]) << 8 | uint32_t(texel[2]) << 16 | 0xFF000000u;
+    uint32_t v;
+    std::memcpy(&v, texel, 4);  // r | g << 8 | b << 16 | a << 24, as the pixels are little-endian
+    if ((v >> 24) == 0) return 0;
+    if ((v >> 24) == 255 && white_) return v;
     return Premultiply(texel, m_);
   }
 

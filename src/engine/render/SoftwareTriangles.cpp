@@ -55,21 +55,27 @@ struct Plane {
   double at, dx, dy;
 };
 
+// Blends a premultiplied pixel, its opacity scaled by fade, into out.
+inline void Put(uint32_t& out, uint32_t s, uint32_t fade) {
+  if (s == 0) return;  // a clear texel leaves the target as it was, whatever the tint
+  if (fade < 255) s = pixel::Scale(s, fade);
+  out = (s >> 24) == 255 ? s : pixel::Over(out, s);
+}
+
 // Blends texel (tx, ty) into out[x]; tint and fade follow the corners' colours unless uniform.
 // Always inlined: it runs once a pixel, and a call per pixel cost more than the blend.
-__attribute__((always_inline)) inline void Shade(uint32_t* out, int64_t x, double fy, const uint8_t* texels, int tw, int64_t tx, int64_t ty,
-                  bool uniform, const Plane pc[4], const pixel::Tinter& tinter, float tint[3], uint32_t& fade) {
+__attribute__((always_inline)) inline void Shade(uint32_t* out, int64_t x, double fy, const uint8_t* texels, int tw,
+                                                 int64_t tx, int64_t ty, bool uniform, const Plane pc[4],
+                                                 const pixel::Tinter& tinter, float tint[3], uint32_t& fade) {
   const uint8_t* texel = texels + (size_t(ty) * size_t(tw) + size_t(tx)) * 4;
-  if (texel[3] == 0) return;  // a clear texel leaves the target as it was, whatever the tint
+  if (texel[3] == 0) return;
   if (!uniform) {
     double at[4];
     for (int k = 0; k < 4; ++k) at[k] = std::clamp(pc[k].at + pc[k].dx * (double(x) + 0.5) + pc[k].dy * fy, 0.0, 255.0);
     for (int k = 0; k < 3; ++k) tint[k] = float(at[k] / 255);
     fade = uint32_t(at[3] + 0.5);
   }
-  uint32_t s = uniform ? tinter(texel) : pixel::Premultiply(texel, tint);
-  if (fade < 255) s = pixel::Scale(s, fade);
-  out[x] = (s >> 24) == 255 ? s : pixel::Over(out[x], s);
+  Put(out[x], uniform ? tinter(texel) : pixel::Premultiply(texel, tint), fade);
 }
 
 void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& texture, Corner c[3]) {
@@ -99,6 +105,10 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
 
   const int tw = texture.width(), th = texture.height();
   const uint8_t* texels = texture.pixels().data();
+  // Clear blocks are skipped unread: a large picture's texels are mostly not in the cache, and
+  // reading its clear parts took much of the drawing of a turned picture.
+  const uint8_t* blocks = texture.visibleBlocks().data();
+  const int bw = texture.blocksPerRow();
   float tint[3] = {c[0].c.r / 255.0f, c[0].c.g / 255.0f, c[0].c.b / 255.0f};
   const pixel::Tinter tinter(tint);
   uint32_t fade = c[0].c.a;
@@ -125,6 +135,18 @@ void DrawTriangle(SDL_Surface* target, const SDL_Rect& clip, const Texture& text
         std::fabs(v + pv.dx * n) < kRange) {
       const int64_t du = std::llround(pu.dx * kFix), dv = std::llround(pv.dx * kFix);
       int64_t uf = std::llround(u * kFix) + du * (lo - first), vf = std::llround(v * kFix) + dv * (lo - first);
+      // Both ends inside the texture, so is every pixel between (the steps are linear): the
+      // common row of one colour then needs no clamps.
+      const int64_t steps = hi - lo;
+      auto inside = [](int64_t f, int64_t size) { return f >= 0 && (f >> 32) < size; };
+      if (uniform && inside(uf, tw) && inside(uf + steps * du, tw) && inside(vf, th) && inside(vf + steps * dv, th)) {
+        for (int64_t x = lo; x <= hi; ++x, uf += du, vf += dv) {
+          const size_t tx = size_t(uf >> 32), ty = size_t(vf >> 32);
+          if (!blocks[ty / Texture::kBlock * size_t(bw) + tx / Texture::kBlock]) continue;
+          Put(out[x], tinter(texels + (ty * size_t(tw) + tx) * 4), fade);
+        }
+        continue;
+      }
       for (int64_t x = lo; x <= hi; ++x, uf += du, vf += dv)
         Shade(out, x, fy, texels, tw, std::clamp<int64_t>(uf >> 32, 0, tw - 1), std::clamp<int64_t>(vf >> 32, 0, th - 1),
               uniform, pc, tinter, tint, fade);

@@ -102,8 +102,34 @@ bool Texture::opaque() const {
   return opaque_;
 }
 
+const std::vector<uint8_t>& Texture::visibleBlocks() const {
+  if (blocksVersion_ != version_) {
+    blocks_.assign(size_t(blocksPerRow()) * size_t((height_ + kBlock - 1) / kBlock), 0);
+    FindVisibleBlocks({0, 0, width_, height_});
+    blocksVersion_ = version_;
+  }
+  return blocks_;
+}
+
+void Texture::FindVisibleBlocks(RectInt r) const {
+  const int bw = blocksPerRow();
+  for (int by = r.y / kBlock; by <= (r.y + r.height - 1) / kBlock; ++by)
+    for (int bx = r.x / kBlock; bx <= (r.x + r.width - 1) / kBlock; ++bx) {
+      uint8_t any = 0;
+      for (int y = by * kBlock; y < std::min(height_, (by + 1) * kBlock) && !any; ++y)
+        for (int x = bx * kBlock; x < std::min(width_, (bx + 1) * kBlock); ++x)
+          any |= pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4 + 3];
+      blocks_[size_t(by) * size_t(bw) + size_t(bx)] = any != 0;
+    }
+}
+
 void Texture::MarkDirty(RectInt r) {
+  const bool keepBlocks = blocksVersion_ == version_;
   ++version_;
+  if (keepBlocks) {
+    FindVisibleBlocks(r);
+    blocksVersion_ = version_;
+  }
   for (auto& b : bindings_) b.dirty = Union(b.dirty, r);
 }
 

@@ -46,6 +46,12 @@ class Texture {
   uint64_t id() const { return id_; }
   // Every texel fully opaque; worked out once per version.
   bool opaque() const;
+  // One byte per kBlock x kBlock block of texels, rows of blocks from the top: zero where every
+  // texel of the block is clear. Worked out when first asked for and then kept up by each change
+  // for its rectangle only, so drawing skips the clear parts of a picture without reading them.
+  static constexpr int kBlock = 8;
+  const std::vector<uint8_t>& visibleBlocks() const;
+  int blocksPerRow() const { return (width_ + kBlock - 1) / kBlock; }
 
   // The renderer's copy, created or refreshed as needed; null when SDL refuses.
   SDL_Texture* Bind(SDL_Renderer* renderer);
@@ -61,12 +67,15 @@ class Texture {
     RectInt dirty;
   };
   void MarkDirty(RectInt r);
+  void FindVisibleBlocks(RectInt r) const;
   static uint64_t NextId();
   int width_, height_;
   const uint64_t id_ = NextId();
   unsigned version_ = 0;
   mutable unsigned opaqueVersion_ = ~0u;
   mutable bool opaque_ = false;
+  mutable std::vector<uint8_t> blocks_;
+  mutable unsigned blocksVersion_ = ~0u;
   std::vector<uint8_t> pixels_;
   std::vector<Binding> bindings_;
 };

@@ -192,6 +192,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LargeRotatedPicture,
                          ::testing::Values(LargePicture{832, 832, 1100}, LargePicture{3000, 3000, 1800},
                                            LargePicture{4096, 64, 1000}));
 
+// Clear parts of a picture are skipped by what was worked out of its texels; a change must show
+// wherever it lands, through either way of changing a texture.
+TEST(SoftwareTriangles, AChangedPictureShowsItsChangeWhereItWasClear) {
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "all pixels replaced" : "a rectangle updated");
+    Texture tex(40, 40, Color{0, 0, 0, 0});
+    Target t(64, 64, kBlack);
+    // Turned a few degrees about (32, 32), drawn at about its own size.
+    const float a = 0.1f, c = std::cos(a), s = std::sin(a);
+    const float lx[3] = {-20, 20, -20}, ly[3] = {-20, -20, 20}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+    std::vector<SDL_Vertex> tri(3);
+    for (int i = 0; i < 3; ++i) tri[size_t(i)] = {{32 + c * lx[i] - s * ly[i], 32 + s * lx[i] + c * ly[i]}, kWhite, {u[i], v[i]}};
+    SoftwareTriangles(t.surface, tex, tri.data(), 3, nullptr, 3);
+    ASSERT_EQ(t.Count(kBlack), 64 * 64);
+    const std::vector<uint32_t> blue(6 * 6, kBlue);
+    if (whole) {
+      std::vector<uint32_t> all(40 * 40, 0);
+      for (int y = 9; y < 15; ++y)
+        for (int x = 9; x < 15; ++x) all[size_t(y) * 40 + size_t(x)] = kBlue;
+      tex.SetPixels(Bytes(all));
+    } else {
+      tex.Update({9, 9, 6, 6}, Bytes(blue).data(), 6 * 4);
+    }
+    SoftwareTriangles(t.surface, tex, tri.data(), 3, nullptr, 3);
+    EXPECT_GT(t.Count(kBlue), 20);
+  }
+}
+
 TEST(SoftwareTriangles, BadTrianglesDrawNothing) {
   Texture tex(8, 8, Color::White());
   const float nan = std::nanf("");
