@@ -41,16 +41,23 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 set(STB_INCLUDE_DIR ${_hostinc}/stb)
 
 # The toolchain's older libraries: one compatibility header, included before every source, and
-# <coroutine> mapped onto it. Exceptions are caught (the JSON readers report bad input by them).
+# <coroutine> mapped onto it. Exceptions are caught (the JSON readers report bad input by them)
+# with WebAssembly's own instructions: the default, in JavaScript, routes every call that an
+# exception may cross through a JavaScript wrapper, a cost on every frame. Browsers have had them
+# since 2022 (Safari 15.2, Chrome 95, Firefox 100), before the SIMD below.
 set(_compat ${CMAKE_SOURCE_DIR}/src/engine/platform/web)
 # The pixel loops of the software drawing are written to vectorise: the desktop's compiler does
 # that with SSE2, here it needs WebAssembly's 128-bit SIMD, in every browser since 2023 (Safari
 # 16.4); the page says so where it is missing. Saturating float-to-integer conversions (older
 # still) spare every pixel's conversions the range checks that keep the trapping ones from trapping.
-add_compile_options("SHELL:-include ${_compat}/WebCompat.h" -fexceptions -msimd128 -mnontrapping-fptoint
+# Bulk memory (older still) copies and fills rows with one instruction each: without it every copy
+# of over 512 bytes, such as a picture's opaque run, calls out to JavaScript. Only the drawing's
+# row loops take it: with it the compiler keeps thread_local storage, which then needs threads.
+add_compile_options("SHELL:-include ${_compat}/WebCompat.h" -fwasm-exceptions -msimd128 -mnontrapping-fptoint
                     $<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts>)
 include_directories(BEFORE SYSTEM ${_compat}/include)
-add_link_options(-fexceptions -msimd128 -mnontrapping-fptoint)
+set_source_files_properties(src/engine/render/SoftwareBlit.cpp PROPERTIES COMPILE_OPTIONS -mbulk-memory)
+add_link_options(-fwasm-exceptions -msimd128 -mnontrapping-fptoint -mbulk-memory)
 # clang warns where the desktop's compiler does not; those warnings do not stop the web build.
 set(TRACETINT_WARNINGS -Wall -Wextra -Wno-overloaded-virtual -Wno-unknown-attributes
     -Wno-ignored-attributes -Wno-deprecated-experimental-coroutine)

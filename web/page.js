@@ -22,12 +22,17 @@ function flagsFromAddress(search) {
   return args.concat(['--data-dir', '/data']);
 }
 
-// The game's code uses WebAssembly's 128-bit SIMD (in every browser since 2023): an older browser
-// gets a line that says so instead of a page that never starts. The probe is the smallest module
-// with a vector instruction: (func (result v128) i32.const 0 i8x16.splat i8x16.popcnt).
+// The game's code uses WebAssembly's 128-bit SIMD and exception instructions (in every browser
+// since 2023): an older browser gets a line that says so instead of a page that never starts. Each
+// probe is the smallest module with such an instruction:
+//   (func (result v128) i32.const 0 i8x16.splat i8x16.popcnt)
+//   (tag) (func try throw 0 catch_all end)
 const WASM_SIMD = [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15,
   253, 98, 11];
-const canRun = typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(WASM_SIMD));
+const WASM_EXCEPTIONS = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 13, 3, 1, 0, 0, 10, 10, 1, 8, 0,
+  6, 64, 8, 0, 25, 11, 11];
+const canRun = typeof WebAssembly === 'object' &&
+  [WASM_SIMD, WASM_EXCEPTIONS].every((probe) => WebAssembly.validate(new Uint8Array(probe)));
 
 const log = [];  // every line the game wrote, for the tests and for a look in the console
 function keep(line, error) {
