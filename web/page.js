@@ -64,7 +64,7 @@ var Module = {
   onRuntimeInitialized: () => {
     Module.running = true;
     document.getElementById('status').remove();
-    keepOfflineCopy();
+    completeOfflineCopy();
   },
   // Called after every stored change: copy the folder to IndexedDB at once; a change made while a
   // copy is on its way is copied right after it.
@@ -102,17 +102,41 @@ if (navigator.storage && navigator.storage.persist) {
   navigator.storage.persist().then((kept) =>
     keep(kept ? 'Storage is kept by the browser' : 'The browser may clear storage when space runs low', false));
 }
-// Registered once the game's files are in: the offline copy then takes them from the browser's
-// cache, where registering at once would download the whole site a second time beside the page.
-function keepOfflineCopy() {
+// The offline copy's worker takes the page before the game's files are fetched, so it keeps them
+// as they pass: a first visit downloads the site once, even where the browser's own cache keeps no
+// file as large as the game's data (a private tab). A worker that does not take the page in time
+// leaves the game to start without it.
+function offlineCopyFirst() {
+  if (!('serviceWorker' in navigator)) return Promise.resolve();
+  return new Promise((resolve) => {
+    if (navigator.serviceWorker.controller) resolve();
+    navigator.serviceWorker.addEventListener('controllerchange', () => resolve(), { once: true });
+    navigator.serviceWorker.register('sw.js').catch((err) => {
+      keep('No offline copy: ' + err, true);
+      resolve();
+    });
+    setTimeout(resolve, 5000);
+  });
+}
+// Once the game runs, the worker fetches whatever the copy still lacks.
+function completeOfflineCopy() {
   if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').catch((err) => keep('No offline copy: ' + err, true));
+  navigator.serviceWorker.addEventListener('message', (event) => {
+    if (!event.data || !event.data.offlineCopy) return;
+    Module.offlineCopy = event.data.offlineCopy;
+    if (event.data.offlineCopy === 'whole') keep('The game is kept for offline play', false);
+    else keep('No offline copy: ' + event.data.error, true);
+  });
+  navigator.serviceWorker.startMessages();
+  navigator.serviceWorker.ready.then((reg) => reg.active.postMessage('complete'));
 }
 
 if (canRun) {
-  const game = document.createElement('script');
-  game.src = 'tracetint.js';
-  document.body.appendChild(game);
+  offlineCopyFirst().then(() => {
+    const game = document.createElement('script');
+    game.src = 'tracetint.js';
+    document.body.appendChild(game);
+  });
 } else {
   document.getElementById('status').textContent = 'This browser is too old for the game. Please update it.';
 }
