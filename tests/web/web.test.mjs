@@ -16,6 +16,8 @@ const SETTLED_FRAME = 240;
 // far more (level 1 against the loading screen: over 40).
 const SAME_PICTURE = 12;
 
+// The offline copy's own requests are seen only with this set.
+process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = '1';
 let browser, server, tool;
 before(async () => {
   server = await startServer();
@@ -136,17 +138,25 @@ test('two automatic levels, then a reload resumes at level 3 with the stored rec
   });
 });
 
-test('a browser without the WebAssembly the game needs is told so and fetches no game', async () => {
-  await onPage(PHONE, null, async (page, context) => {
-    await context.addInitScript(() => { WebAssembly.validate = () => false; });
-    const fetched = [];
-    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
-    await page.goto(server.url);
-    await page.waitForTimeout(1000);
-    assert.match(await page.textContent('#status'), /too old for the game/);
-    assert.deepEqual(fetched.filter((f) => /tracetint\./.test(f)), []);
+// Each browser refuses modules that hold the given bytes: a vector instruction (i8x16.popcnt) or a
+// tag section (what exception instructions throw).
+for (const [lacks, bytes] of [['SIMD', [253, 98]], ['exception instructions', [13, 3, 1, 0, 0]]]) {
+  test(`a browser without WebAssembly ${lacks} is told it is too old and fetches no game`, async () => {
+    await onPage(PHONE, null, async (page, context) => {
+      await context.addInitScript((refused) => {
+        const validate = WebAssembly.validate;
+        WebAssembly.validate = (module) => !module.some((_, i) => refused.every((b, j) => module[i + j] === b)) &&
+          validate(module);
+      }, bytes);
+      const fetched = [];
+      page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+      await page.goto(server.url);
+      await page.waitForTimeout(1000);
+      assert.match(await page.textContent('#status'), /too old for the game/);
+      assert.deepEqual(fetched.filter((f) => /tracetint\./.test(f)), []);
+    });
   });
-});
+}
 
 test('a corrupt save file in IndexedDB is kept aside and the game starts', async () => {
   await onPage(PHONE, server.url, async (page) => {
@@ -169,14 +179,34 @@ test('a corrupt save file in IndexedDB is kept aside and the game starts', async
 test('with the network off after the first visit the game starts from the offline copy', async () => {
   await onPage(PHONE, server.url, async (page, context) => {
     await waitForLevel(page, 0);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await until('the service worker to take the page', () => page.evaluate(() => !!navigator.serviceWorker.controller));
+    await until('the offline copy', () => page.evaluate(() => Module.offlineCopy === 'whole'));
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the service worker has not taken the page');
     assert.equal(await read(page, 'reachable'), 1);
     await context.setOffline(true);
     await page.reload();
     await waitForLevel(page, 0);
     assert.equal(await read(page, 'reachable'), 0, 'the game still thinks it is online');
     await screenshot(page, 'offline.png');
+  });
+});
+
+// The pages of this browser keep their cache in memory, as a private tab does: no file as large as
+// the data file stays there for the offline copy to take.
+test('a first visit in a private tab downloads each file of the site once', async () => {
+  await onPage(PHONE, null, async (page, context) => {
+    const answers = [];
+    context.on('requestfinished', (r) => answers.push(r.response()));
+    await page.goto(server.url);
+    await waitForLevel(page, 0);
+    await until('the offline copy', () => page.evaluate(() => Module.offlineCopy === 'whole'));
+    const downloads = {};
+    for (const answer of await Promise.all(answers)) {
+      if (!answer || answer.fromServiceWorker() || answer.status() !== 200) continue;
+      const file = new URL(answer.url()).pathname.split('/').pop() || 'index.html';
+      downloads[file] = (downloads[file] || 0) + 1;
+    }
+    for (const file of ['tracetint.js', 'tracetint.wasm', 'tracetint.data'])
+      assert.equal(downloads[file], 1, `downloads: ${JSON.stringify(downloads)}`);
   });
 });
 
