@@ -22,33 +22,42 @@ const say = (line) => { out.push(line); console.log(line); };
 
 try {
   // Download and start-up, from an empty cache: everything the first visit fetches, the page's
-  // own requests and the offline copy's in the background, in a profile with its cache on disk
-  // as an ordinary tab has (a private tab's cache in memory keeps no file as large as the data
-  // file, so there the offline copy fetches that once more).
-  {
-    const { context, close } = await launchProfile(PHONE);
-    const page = context.pages()[0] || await context.newPage();
+  // own requests and the offline copy's, in a profile with its cache on disk as an ordinary tab
+  // has, and in a private tab (its cache in memory keeps no file as large as the data file).
+  const firstVisit = async (context, page, kind) => {
+    // A page's request that the worker answered is counted where the worker fetched it.
     const fetched = [];
-    context.on('requestfinished', (r) => fetched.push(r.sizes().then((s) => ({
-      file: new URL(r.url()).pathname.split('/').pop() || 'index.html',
-      worker: !!r.serviceWorker(), bytes: s.responseBodySize + s.responseHeadersSize }))));
+    context.on('requestfinished', (r) => fetched.push(r.response().then(async (answer) => {
+      const answered = !!answer?.fromServiceWorker();
+      const s = answered ? null : await r.sizes();
+      return { file: new URL(r.url()).pathname.split('/').pop() || 'index.html', answered,
+               worker: !!r.serviceWorker(), bytes: answered ? 0 : s.responseBodySize + s.responseHeadersSize };
+    })));
     const t0 = Date.now();
     await page.goto(server.url);
     await until('level 1 to take touches', async () =>
       (await read(page, 'started')) === 1 && (await read(page, 'step')) === 1, 120000, 20);
     const interactive = Date.now() - t0;
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(1000);
-    const all = await Promise.all(fetched);
+    await until('the offline copy', () => page.evaluate(() => Module.offlineCopy === 'whole'), 60000, 50);
+    await page.waitForTimeout(500);
+    const all = (await Promise.all(fetched)).filter((f) => !f.answered);
     const sum = (list) => list.reduce((t, f) => t + f.bytes, 0);
     const pageOwn = all.filter((f) => !f.worker), worker = all.filter((f) => f.worker);
-    const wasm = Math.max(0, ...pageOwn.filter((f) => f.file.endsWith('.wasm')).map((f) => f.bytes));
-    const data = Math.max(0, ...pageOwn.filter((f) => f.file.endsWith('.data')).map((f) => f.bytes));
-    say(`first visit: ${((sum(all)) / 1e6).toFixed(2)} MB in all: the page ${(sum(pageOwn) / 1e6).toFixed(2)} MB ` +
-        `(wasm ${(wasm / 1e6).toFixed(2)} MB, data ${(data / 1e6).toFixed(2)} MB), ` +
-        `the offline copy ${(sum(worker) / 1e6).toFixed(2)} MB more`);
-    say(`page start to level 1 taking touches: ${(interactive / 1000).toFixed(2)} s`);
+    const most = (end) => Math.max(0, ...all.filter((f) => f.file.endsWith(end)).map((f) => f.bytes));
+    say(`first visit, ${kind}: ${(sum(all) / 1e6).toFixed(2)} MB in all (wasm ${(most('.wasm') / 1e6).toFixed(2)} MB, ` +
+        `data ${(most('.data') / 1e6).toFixed(2)} MB): ${(sum(pageOwn) / 1e6).toFixed(2)} MB by the page, ` +
+        `${(sum(worker) / 1e6).toFixed(2)} MB by the offline copy's worker`);
+    say(`page start to level 1 taking touches, ${kind}: ${(interactive / 1000).toFixed(2)} s`);
+  };
+  {
+    const { context, close } = await launchProfile(PHONE);
+    await firstVisit(context, context.pages()[0] || await context.newPage(), 'ordinary tab');
     await close();
+  }
+  {
+    const { context, page } = await openPage(browser, PHONE);
+    await firstVisit(context, page, 'private tab');
+    await context.close();
   }
 
   // The game's own time per frame: the same seeded headless frames in wasm and natively.
