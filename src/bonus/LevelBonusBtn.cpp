@@ -148,6 +148,7 @@ void LevelBonusBtn::SpawnLevelBonus(engine::AssetReference& level) {
     if (!self || request != gOpenRequest) return;
     if (h.status() != engine::AsyncStatus::Succeeded || !h.result()) {
       engine::Log::Warningf("LevelBonusBtn: bonus picture {} could not be loaded; the gallery stays open", self->IDBtn);
+      OnOpenFailed.Invoke();
       return;
     }
     self->Open(*h.result());
@@ -171,6 +172,12 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   GalleryLevelBonusManager* gallery = GalleryLevelBonusManager::Ins.get();
   engine::Transform* spawn = gallery ? gallery->PosSpawnLevelBonus.get() : nullptr;
   if (!gm) return;
+  // Checked before the running level goes, so a broken picture leaves the child where they were.
+  if (!level.RootHasComponent("LevelBonusManger")) {
+    engine::Log::Errorf("LevelBonusBtn: template '{}' has no LevelBonusManger at its root; not opened", level.path());
+    OnOpenFailed.Invoke();
+    return;
+  }
   OnOpeningLevel.Invoke();
   VXO::SetActive(gm->DoneBtn, false);
 

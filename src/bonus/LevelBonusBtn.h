@@ -29,10 +29,12 @@ class LevelBonusBtn : public engine::Component {
 
   // Raised as a picture is entered (the game's own controls go away), as its template is in and
   // about to replace the running level (the way back shows, the fill progress hides), and once it
-  // has replaced it (the gallery, the coming-soon panel and the album close).
+  // has replaced it (the gallery, the coming-soon panel and the album close); or, in place of
+  // the last two, as it turns out not to open (the game's own controls come back).
   static inline VXO::CallbackList<void()> OnEnterLevel;
   static inline VXO::CallbackList<void()> OnOpeningLevel;
   static inline VXO::CallbackList<void()> OnLevelOpened;
+  static inline VXO::CallbackList<void()> OnOpenFailed;
 
   int32_t IDBtn = 0;
   engine::AssetReference levelBonus;

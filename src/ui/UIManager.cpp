@@ -110,12 +110,18 @@ void UIManager::ListenToScreens(bool on) {
   listen(LevelBonusBtn::OnEnterLevel, &UIManager::HideUIForBonus);
   listen(LevelBonusBtn::OnOpeningLevel, &UIManager::ShowBonusControls);
   listen(LevelBonusBtn::OnLevelOpened, &UIManager::CloseScreensForBonus);
+  listen(LevelBonusBtn::OnOpenFailed, &UIManager::ShowUIAfterFailedBonus);
   listen(LevelBonusManger::OnStartLevel, &UIManager::HideTapToStartForBonus);
 }
 
 void UIManager::HideUIForBonus() {
   for (const engine::Ref<engine::CanvasGroup>& group : HideUI)
     if (group) group->gameObject()->SetActive(false);
+}
+
+void UIManager::ShowUIAfterFailedBonus() {
+  for (const engine::Ref<engine::CanvasGroup>& group : HideUI)
+    if (group) group->gameObject()->SetActive(true);
 }
 
 void UIManager::ShowBonusControls() {

@@ -132,6 +132,7 @@ class UIManager : public engine::Component, public PlayPanels, public GamePanels
   void ListenToScreens(bool on);
   void ShowNavigationAfterCapture() { ShowPanelNavigation(NavigationPanel.get()); }
   void HideUIForBonus();
+  void ShowUIAfterFailedBonus();
   void ShowBonusControls();
   void CloseScreensForBonus();
   void HideTapToStartForBonus();
