@@ -138,6 +138,21 @@ export async function storeFile(page, name, bytes) {
   }), { name, bytes });
 }
 
+// Takes one stored file out of IndexedDB, as if it had never been stored.
+export async function removeFile(page, name) {
+  await page.evaluate((name) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction('FILE_DATA', 'readwrite');
+      tx.objectStore('FILE_DATA').delete('/data/' + name);
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    open.onerror = () => reject(open.error);
+  }), name);
+}
+
 // The player record's JSON inside the save file's bytes.
 export function recordOf(bytes) {
   const text = Buffer.from(bytes).toString('utf8');

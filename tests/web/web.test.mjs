@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  PHONE, TABLET, SMALL, launch, startServer, openPage, read, until, waitForLevel, storedFiles, storeFile,
+  PHONE, TABLET, SMALL, launch, startServer, openPage, read, until, waitForLevel, storedFiles, storeFile, removeFile,
   recordOf, storageSettled, pictureDifference, meanLevel, gameArea, desktopFrame, outDir,
 } from './lib.mjs';
 
@@ -173,6 +173,24 @@ test('a corrupt save file in IndexedDB is kept aside and the game starts', async
     assert.equal(aside.length, 1, `stored: ${files.join(', ')}`);
     assert.ok(page.lines.some((l) => l.includes('corrupt')), 'no log line about the corrupt file');
     assert.equal(Buffer.from((await storedFiles(page))[aside[0]]).toString(), 'this is not a save file');
+  });
+});
+
+test('an unreadable backup beside a missing save file in IndexedDB is kept aside before anything writes over it', async () => {
+  await onPage(PHONE, server.url, async (page) => {
+    await waitForLevel(page, 0);
+    await storageSettled(page);
+    await page.goto(server.url + 'manifest.webmanifest');
+    await removeFile(page, 'data.vxo');
+    await storeFile(page, 'data.vxo.bak', [...Buffer.from('the only copy, unreadable')]);
+    await page.goto(server.url);
+    await waitForLevel(page, 0);
+    await storageSettled(page);
+    const stored = await storedFiles(page);
+    const aside = Object.keys(stored).filter((f) => f.startsWith('data.vxo.bak.corrupt-'));
+    assert.equal(aside.length, 1, `stored: ${Object.keys(stored).join(', ')}`);
+    assert.equal(Buffer.from(stored[aside[0]]).toString(), 'the only copy, unreadable');
+    assert.ok(page.lines.some((l) => l.includes('the backup: kept as')), 'no log line about the backup');
   });
 });
 
