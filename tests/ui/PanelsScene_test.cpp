@@ -75,6 +75,15 @@ class PanelsScene : public ::testing::Test {
     h->Step();
   }
   static LocalData& Record() { return DataStatusGame::Instance()->LocalData(); }
+  // Holds the gear past its two seconds and lets go: the fan is open.
+  void OpenSettingsFan() {
+    h->StepSeconds(0.5f);
+    h->Press(At(ui->SettingButton.get()));
+    h->StepSeconds(2.1f);
+    h->Release();
+    h->StepSeconds(0.5f);
+    ASSERT_TRUE(gm->IsShowSetting);
+  }
 
   // Holds a finger on the drawing area until every outline of the level is traced.
   void TraceOutlines() {
@@ -634,12 +643,7 @@ TEST_F(PanelsScene, UndoTakesTheChosenColoursZeroPercentAway) {
 
 // An open settings fan goes with the other buttons while a bonus picture is on screen.
 TEST_F(PanelsScene, TheOpenSettingsFanHidesOverABonusPicture) {
-  h->StepSeconds(0.5f);
-  h->Press(At(ui->SettingButton.get()));
-  h->StepSeconds(2.1f);
-  h->Release();
-  h->StepSeconds(0.5f);
-  ASSERT_TRUE(gm->IsShowSetting);
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsFan());
   Tap(ui->GalleyBonusBtn.get());
   h->StepSeconds(0.6f);
   ASSERT_TRUE(ui->GalleyLevelBonus->activeSelf());
@@ -658,12 +662,7 @@ TEST_F(PanelsScene, TheOpenSettingsFanHidesOverABonusPicture) {
 TEST_F(PanelsScene, AnOpenSettingsFanUnderTheCompletePanelDoesNotAnswer) {
   AudioManager* audio = AudioManager::Ins();
   ASSERT_TRUE(audio);
-  h->StepSeconds(0.5f);
-  h->Press(At(ui->SettingButton.get()));
-  h->StepSeconds(2.1f);
-  h->Release();
-  h->StepSeconds(0.5f);
-  ASSERT_TRUE(gm->IsShowSetting);
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsFan());
   ASSERT_NO_FATAL_FAILURE(TraceOutlines());
   ASSERT_NO_FATAL_FAILURE(FinishFillSteps());
   ASSERT_TRUE(h->StepUntil([&] { return ui->NavigationPanel->activeSelf(); }, 1));
