@@ -40,6 +40,7 @@ struct Prepared {
   std::vector<uint32_t> pixels;  // empty while the picture is drawn straight from its texels
   long long lastUse = 0;
   std::vector<RowSpan> rows;
+  long long since = 0;  // the frame the entry was made in
 };
 
 struct Cache {
@@ -144,33 +145,46 @@ void Drop(Cache& c, std::list<Prepared>::iterator it) {
 }
 
 // The prepared picture to draw, or null when it is better drawn straight from its texels: a
-// picture drawn at another size in the last frame is in a size animation, whose sizes each show
-// once. A size that holds for a second frame is prepared then.
+// picture drawn at another size, or whose texels changed, since the last frame is animating (a
+// size animation, a mask being stamped), and each of its states shows once. A state that holds for
+// a second frame is prepared then. Copies of texels that have since changed can never be drawn
+// again, so they are let go as soon as they are seen.
 const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
   Cache& c = TheCache();
   int sx = int(std::lround(src.x * 16)), sy = int(std::lround(src.y * 16));
   int sw = int(std::lround(src.width * 16)), sh = int(std::lround(src.height * 16));
   uint32_t packed = PackTint(tint);
-  auto resized = c.entries.end();
-  for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
-    if (it->texture != &texture || it->version != texture.version() || it->tint != packed || it->srcX != sx ||
-        it->srcY != sy || it->srcW != sw || it->srcH != sh || it->mirrorX != mirrorX || it->mirrorY != mirrorY)
+  bool animating = false;
+  for (auto it = c.entries.begin(); it != c.entries.end();) {
+    const auto next = std::next(it);
+    if (it->texture != &texture) {
+      it = next;
       continue;
-    if (it->width == w && it->height == h) {
+    }
+    const bool samePart = it->tint == packed && it->srcX == sx && it->srcY == sy && it->srcW == sw &&
+                          it->srcH == sh && it->mirrorX == mirrorX && it->mirrorY == mirrorY;
+    const bool shownLastFrame = samePart && it->lastUse == c.frame - 1;
+    if (it->version != texture.version()) {
+      animating = animating || shownLastFrame;
+      Drop(c, it);
+    } else if (samePart && it->width == w && it->height == h) {
       it->lastUse = c.frame;
       if (it != c.entries.begin()) c.entries.splice(c.entries.begin(), c.entries, it);
       Prepared& p = c.entries.front();
       if (p.pixels.empty()) {
+        if (p.since == c.frame) return nullptr;  // animating: drawn again this frame, in another rectangle
         Prepare(p, texture, src);
         c.bytes += p.pixels.size() * 4;
       }
       return &p;
+    } else if (shownLastFrame && !animating) {
+      animating = true;
+      Drop(c, it);
     }
-    if (it->lastUse == c.frame - 1 && resized == c.entries.end()) resized = it;
+    it = next;
   }
-  Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame, {}};
-  if (resized != c.entries.end()) {
-    Drop(c, resized);
+  Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame, {}, c.frame};
+  if (animating) {
     c.entries.push_front(std::move(p));
     return nullptr;
   }

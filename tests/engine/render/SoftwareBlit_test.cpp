@@ -119,5 +119,32 @@ TEST(SoftwareBlit, ASizeAnimationKeepsOnlyTheSizeItRestsAt) {
   EXPECT_EQ(SoftwareBlitCacheBytes(), before);
 }
 
+// A picture whose texels change every frame (a mask being stamped) shows each change at once and
+// keeps no copies of its old texels: they could never be drawn again. Once it rests it is kept.
+TEST(SoftwareBlit, APictureChangingItsTexelsKeepsNoOldCopies) {
+  auto texture = Picture(23, 17);
+  const Draw plain{{1, 1, 1, 1}, false, false, {}};
+  for (int i = 0; i <= 60; ++i) SoftwareBlitEndFrame();
+  const size_t before = SoftwareBlitCacheBytes();
+  Frame(*texture, plain, 40, 30);
+  std::vector<std::vector<uint8_t>> drawn, texels;
+  for (int frame = 0; frame < 20; ++frame) {
+    const uint8_t texel[4] = {uint8_t(frame * 12), 0, 255, 255};
+    texture->Update({5 + frame % 10, 8, 1, 1}, texel, 4);
+    drawn.push_back(Frame(*texture, plain, 40, 30));
+    texels.push_back(texture->pixels());
+    EXPECT_LE(SoftwareBlitCacheBytes(), before + 40u * 30u * 4u) << "frame " << frame;
+  }
+  for (size_t frame = 0; frame < drawn.size(); ++frame) {
+    Texture fresh(texture->width(), texture->height(), texels[frame]);
+    EXPECT_TRUE(drawn[frame] == Frame(fresh, plain, 40, 30)) << "frame " << frame << " shows old texels";
+    SoftwareBlitForget(&fresh);
+  }
+  Frame(*texture, plain, 40, 30);
+  EXPECT_EQ(SoftwareBlitCacheBytes(), before + 40u * 30u * 4u);
+  SoftwareBlitForget(texture.get());
+  EXPECT_EQ(SoftwareBlitCacheBytes(), before);
+}
+
 }  // namespace
 }  // namespace engine
