@@ -287,14 +287,20 @@ bool GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
 }
 
 // Only the level on screen keeps its template: the catalogue's references would otherwise hold
-// every level once shown, and FreeRam could never unload them.
+// every level once shown, and FreeRam could never unload them. The level left is unloaded here,
+// not at the next switch, so its pictures are not held all through the new level.
 void GameManager::ReleaseOtherLevels(const engine::Template& kept) {
   DataLevel* data = DataLevel::Ins();
   if (!data) return;
+  bool released = false;
   for (engine::AssetReference& ref : data->Level) {
     const engine::AssetLoadHandle& handle = ref.OperationHandle();
-    if (handle.valid() && handle.isDone() && handle.result().get() != &kept) ref.ReleaseAsset();
+    if (handle.valid() && handle.isDone() && handle.result().get() != &kept) {
+      ref.ReleaseAsset();
+      released = true;
+    }
   }
+  if (released) engine::Resources::UnloadUnusedAssets();
 }
 
 void GameManager::Teardown() {

@@ -9,6 +9,7 @@
 #include "common/util/RefUtil.h"
 #include "data/BinaryDataManager.h"
 #include "data/JsonTool.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -201,6 +202,8 @@ TEST_F(ControllerScene, OnlyTheLevelOnScreenKeepsItsTemplateLoaded) {
   EXPECT_FALSE(levels[0].OperationHandle().valid());
   EXPECT_FALSE(levels[1].OperationHandle().valid()) << "let go once the next level is on screen";
   EXPECT_TRUE(levels[2].OperationHandle().valid());
+  EXPECT_FALSE(engine::Resources::IsLoaded("Levels/level_1")) << "and unloaded then, not at the next switch";
+  EXPECT_TRUE(engine::Resources::IsLoaded("Levels/level_2"));
 }
 
 TEST_F(ControllerScene, ChangeLevelsReplacesTheLevel) {
