@@ -53,6 +53,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareBlit.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -321,6 +322,9 @@ int Drawn(int levels) {
   const LevelManager* shown = nullptr;
   double rss3 = 0, peak3 = 0, rss12 = 0, peak12 = 0;
   int finished = 0;
+  // What was held in the frame that raised the peak, to tell which kind of memory makes it.
+  double highest = 0;
+  std::string highestAt;
   auto step = [&] {
     if (engine::AssetLoader* loader = g.world->FindSystem<engine::AssetLoader>()) loader->WaitForReads();
     const double c0 = ThreadCpu();
@@ -346,11 +350,21 @@ int Drawn(int levels) {
       worstSwitchFrame = 0;
     }
     shown = now;
+    // The high-water mark also catches what a frame held only for a moment (a capture's encoding).
+    if (const double peak = PeakResidentMb(); peak > highest) {
+      highest = peak;
+      highestAt = fmt::format("frame {} ({}): peak {:.1f} MB, now resident {:.1f} MB, heap in use {:.1f} MB, decoded pictures {:.1f} MB, "
+                              "prepared pictures {:.1f} MB",
+                              g.frames - 1, doing, peak, ResidentMb(), HeapInUseMb(), double(engine::SpriteCache::Bytes()) / (1 << 20),
+                              double(engine::SoftwareBlitCacheBytes()) / (1 << 20));
+    }
     if (switchStart >= 0 && g.frames - 1 - switchStart < kSwitchFrames) worstSwitchFrame = std::max(worstSwitchFrame, c);
     if (player.levelsFinished() != finished) {
       finished = player.levelsFinished();
-      std::printf("drawn: after level %d: resident %.1f MB (peak %.1f), heap in use %.1f MB, decoded pictures %.1f MB\n",
-                  finished, ResidentMb(), PeakResidentMb(), HeapInUseMb(), double(engine::SpriteCache::Bytes()) / (1 << 20));
+      std::printf("drawn: after level %d: resident %.1f MB (peak %.1f), heap in use %.1f MB, decoded pictures %.1f MB, "
+                  "prepared pictures %.1f MB\n",
+                  finished, ResidentMb(), PeakResidentMb(), HeapInUseMb(), double(engine::SpriteCache::Bytes()) / (1 << 20),
+                  double(engine::SoftwareBlitCacheBytes()) / (1 << 20));
     }
     if (player.levelsFinished() == 3 && rss3 == 0) rss3 = ResidentMb(), peak3 = PeakResidentMb();
     if (player.levelsFinished() == 12 && rss12 == 0) rss12 = ResidentMb(), peak12 = PeakResidentMb();
@@ -365,6 +379,7 @@ int Drawn(int levels) {
   std::printf("drawn: resident %.1f MB (peak %.1f) after level 3, %.1f MB (peak %.1f) after level 12: %+.1f MB\n", rss3,
               peak3, rss12, peak12, peak12 - peak3);
   for (auto& [ms, what] : slowest) std::printf("drawn: slow frame %.2f ms, %s\n", ms, what.c_str());
+  std::printf("drawn: the peak rose last in %s\n", highestAt.c_str());
   const double peakPlay = PeakResidentMb();
   // The game ends on the album; every page is turned to and back, as a child leafing through it.
   SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
