@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -37,10 +38,15 @@ struct Prepared {
   int width, height;
   uint32_t tint;
   bool mirrorX, mirrorY;
-  std::vector<uint32_t> pixels;  // empty while the picture is drawn straight from its texels
+  Rect src;  // the rectangle its rows are prepared from
   long long lastUse = 0;
+  // Waiting for its rows to be prepared, a slice at the end of each drawn frame.
+  bool queued = false;
+  int readyRows = 0;  // rows [0, readyRows) of pixels are prepared; the rest draw from texels
+  // Null until the first slice. Left uninitialised: every row is written before it is read.
+  std::unique_ptr<uint32_t[]> pixels;
   std::vector<RowSpan> rows;
-  long long since = 0;  // the frame the entry was made in
+  size_t bytes() const { return pixels ? size_t(width) * size_t(height) * 4 : 0; }
 };
 
 struct Cache {
@@ -104,14 +110,12 @@ struct Sampling {
   std::vector<const uint8_t*> rows;
 };
 
-// Fills p.pixels with the picture scaled to p.width x p.height.
-void Prepare(Prepared& p, const Texture& texture, Rect src) {
-  const Sampling at(texture, src, p.width, p.height, 0, 0, p.width, p.height, p.mirrorX, p.mirrorY);
+// Fills rows [from, to) of p.pixels with the picture scaled to p.width x p.height.
+void Prepare(Prepared& p, const Texture& texture, int from, int to) {
+  const Sampling at(texture, p.src, p.width, p.height, 0, from, p.width, to - from, p.mirrorX, p.mirrorY);
   const pixel::Tinter tint = TinterOf(p.tint);
-  p.pixels.resize(size_t(p.width) * size_t(p.height));
-  p.rows.resize(size_t(p.height));
-  for (int y = 0; y < p.height; ++y) {
-    const uint8_t* row = at.rows[size_t(y)];
+  for (int y = from; y < to; ++y) {
+    const uint8_t* row = at.rows[size_t(y - from)];
     uint32_t* out = &p.pixels[size_t(y) * size_t(p.width)];
     for (int x = 0; x < p.width; ++x) out[x] = tint(row + at.cols[size_t(x)]);
     p.rows[size_t(y)] = Spans(out, p.width);
@@ -140,16 +144,18 @@ void DrawFromTexels(SDL_Surface* target, const Texture& texture, Rect src, int w
 }
 
 void Drop(Cache& c, std::list<Prepared>::iterator it) {
-  c.bytes -= it->pixels.size() * 4;
+  c.bytes -= it->bytes();
   c.entries.erase(it);
 }
 
-// The prepared picture to draw, or null when it is better drawn straight from its texels: a
-// picture drawn at another size, or whose texels changed, since the last frame is animating (a
-// size animation, a mask being stamped), and each of its states shows once. A state that holds for
-// a second frame is prepared then. Copies of texels that have since changed can never be drawn
-// again, so they are let go as soon as they are seen.
-const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
+// The cache's entry for the picture at this size. A new one has nothing prepared yet: it is drawn
+// straight from its texels, which costs about what preparing would, and its rows are prepared a
+// slice a frame afterwards, so no one frame prepares every picture a new screen shows. A picture
+// drawn at another size, or whose texels changed, since the last frame is animating (a size
+// animation, a mask being stamped), and each of its states shows once: it is not prepared until
+// that state holds for a second frame. Copies of texels that have since changed can never be
+// drawn again, so they are let go as soon as they are seen.
+Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
   Cache& c = TheCache();
   int sx = int(std::lround(src.x * 16)), sy = int(std::lround(src.y * 16));
   int sw = int(std::lround(src.width * 16)), sh = int(std::lround(src.height * 16));
@@ -168,31 +174,49 @@ const Prepared* Find(const Texture& texture, Rect src, int w, int h, Color tint,
       animating = animating || shownLastFrame;
       Drop(c, it);
     } else if (samePart && it->width == w && it->height == h) {
+      // Held since an earlier frame (not drawn again this frame in another rectangle): prepared
+      // from what it shows now, as it would have been had it been prepared at once.
+      if (it->lastUse < c.frame && it->readyRows < it->height) {
+        if (!it->queued && it->readyRows == 0) it->src = src;
+        it->queued = true;
+      }
       it->lastUse = c.frame;
       if (it != c.entries.begin()) c.entries.splice(c.entries.begin(), c.entries, it);
-      Prepared& p = c.entries.front();
-      if (p.pixels.empty()) {
-        if (p.since == c.frame) return nullptr;  // animating: drawn again this frame, in another rectangle
-        Prepare(p, texture, src);
-        c.bytes += p.pixels.size() * 4;
-      }
-      return &p;
+      return c.entries.front();
     } else if (shownLastFrame && !animating) {
       animating = true;
       Drop(c, it);
     }
     it = next;
   }
-  Prepared p{&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, {}, c.frame, {}, c.frame};
-  if (animating) {
-    c.entries.push_front(std::move(p));
-    return nullptr;
+  c.entries.push_front({&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, src, c.frame,
+                        !animating, 0, nullptr, {}});
+  return c.entries.front();
+}
+
+// Prepares queued pictures, most recently drawn first, kSoftwareBlitSlicePixels at most (and at
+// least a row) per frame.
+void PrepareSlices(Cache& c) {
+  size_t budget = kSoftwareBlitSlicePixels;
+  for (auto it = c.entries.begin(); it != c.entries.end() && budget > 0; ++it) {
+    Prepared& p = *it;
+    if (!p.queued) continue;
+    if (p.version != p.texture->version()) {
+      p.queued = false;  // its pixels changed since: no longer drawn at this version
+      continue;
+    }
+    if (!p.pixels) {
+      p.pixels.reset(new uint32_t[size_t(p.width) * size_t(p.height)]);
+      p.rows.resize(size_t(p.height));
+      c.bytes += p.bytes();
+      while (c.bytes > kCacheBytes && &c.entries.back() != &p) Drop(c, std::prev(c.entries.end()));
+    }
+    const int n = std::min(p.height - p.readyRows, std::max(1, int(std::min<size_t>(budget / size_t(p.width), 1 << 20))));
+    Prepare(p, *p.texture, p.readyRows, p.readyRows + n);
+    p.readyRows += n;
+    budget -= std::min(budget, size_t(n) * size_t(p.width));
+    p.queued = p.readyRows < p.height;
   }
-  Prepare(p, texture, src);
-  c.bytes += p.pixels.size() * 4;
-  c.entries.push_front(std::move(p));
-  while (c.bytes > kCacheBytes && c.entries.size() > 1) Drop(c, std::prev(c.entries.end()));
-  return &c.entries.front();
 }
 
 // Premultiplied source over destination; no branches so the compiler can vectorise it.
@@ -255,6 +279,7 @@ void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend) {
 void SoftwareBlitEndFrame() {
   Cache& c = TheCache();
   std::lock_guard lock(c.mutex);
+  PrepareSlices(c);
   ++c.frame;
   // Pictures not drawn for a second are let go.
   while (!c.entries.empty() && c.frame - c.entries.back().lastUse > 60) Drop(c, std::prev(c.entries.end()));
@@ -276,6 +301,15 @@ size_t SoftwareBlitCacheBytes() {
   return c.bytes;
 }
 
+size_t SoftwareBlitPendingPixels() {
+  Cache& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  size_t n = 0;
+  for (const Prepared& p : c.entries)
+    if (p.queued) n += size_t(p.height - p.readyRows) * size_t(p.width);
+  return n;
+}
+
 void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX,
                   bool mirrorY) {
   if (!target || dst.width <= 0 || dst.height <= 0 || src.width <= 0 || src.height <= 0 || tint.a <= 0) return;
@@ -292,11 +326,16 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
   const int w = x1 - x0, h = y1 - y0;
   const uint32_t fade = ToByte(tint.a);
   // A picture too big to keep (a zoomed one) draws only its part on screen.
-  const Prepared* p = size_t(w) * size_t(h) <= kMaxEntryPixels ? Find(texture, src, w, h, tint, mirrorX, mirrorY) : nullptr;
-  if (!p) {
+  if (size_t(w) * size_t(h) > kMaxEntryPixels) {
     DrawFromTexels(target, texture, src, w, h, x0, y0, cx0, cx1, cy0, cy1, PackTint(tint), fade, mirrorX, mirrorY);
     return;
   }
+  const Prepared* p = &Find(texture, src, w, h, tint, mirrorX, mirrorY);
+  // Rows not prepared yet come straight from the texels, to the same bytes.
+  const int ready = std::clamp(y0 + p->readyRows, cy0, cy1);
+  if (ready < cy1)
+    DrawFromTexels(target, texture, p->src, w, h, x0, y0, cx0, cx1, ready, cy1, p->tint, fade, mirrorX, mirrorY);
+  cy1 = ready;
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));

@@ -20,12 +20,18 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
 // without blend, else blended over the target the way SDL blends a fill, to the same bytes. SDL's
 // own fill blends pixel by pixel through its generic format path for this pixel layout.
 void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend);
-// Ages the cache of prepared pictures; the render system calls it once per frame.
+// Prepares the next slice of the pictures drawn lately and ages the cache of prepared pictures;
+// the render system calls it once per drawn frame. A picture first shows straight from its
+// texels; its rows are then prepared (scaled, tinted, premultiplied) this many pixels a frame at
+// most, so a new screen's first frames cost what drawing them costs, not preparing every picture.
+constexpr size_t kSoftwareBlitSlicePixels = 1u << 19;
 void SoftwareBlitEndFrame();
 // Drops prepared pictures of a texture that is going away.
 void SoftwareBlitForget(const Texture* texture);
 // Bytes the prepared pictures hold: each picture on screen (drawn in the last second) at its
 // on-screen size, 4 bytes a pixel, at most 48 MB; a picture changing size is not kept.
 size_t SoftwareBlitCacheBytes();
+// Pixels of the pictures waiting to be prepared.
+size_t SoftwareBlitPendingPixels();
 
 }  // namespace engine

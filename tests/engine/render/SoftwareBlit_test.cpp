@@ -44,8 +44,8 @@ std::shared_ptr<Texture> Picture(int w, int h) {
   return std::make_shared<Texture>(w, h, std::move(px));
 }
 
-SDL_Surface* Target() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+SDL_Surface* Target(int w = 64, int h = 48) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   auto* px = static_cast<uint8_t*>(s->pixels);
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) {
@@ -144,6 +144,41 @@ TEST(SoftwareBlit, APictureChangingItsTexelsKeepsNoOldCopies) {
   EXPECT_EQ(SoftwareBlitCacheBytes(), before + 40u * 30u * 4u);
   SoftwareBlitForget(texture.get());
   EXPECT_EQ(SoftwareBlitCacheBytes(), before);
+}
+
+// A new picture shows at once straight from its texels and is prepared a slice a frame; every
+// frame, whatever part of it is prepared, shows the same bytes.
+TEST(SoftwareBlit, ANewPictureIsPreparedASliceAFrameShowingTheSameBytes) {
+  const Draw draws[] = {
+      {{1, 1, 1, 1}, false, false, {}},
+      {{0.3f, 1, 0.5f, 0.8f}, false, true, {}},  // tinted, fading, upside down
+      {{1, 1, 1, 1}, true, false, {7, 500, 150, 300}},  // clipped across the slices' seams
+  };
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(testing::Message() << "tint " << d.tint.r << ", mirror " << d.mirrorX << d.mirrorY << ", clip "
+                                    << d.clip.w);
+    auto texture = Picture(130, 310);
+    const int w = 1000, h = 1400;  // two slices and a bit, their seams on the target
+    std::vector<uint8_t> first;
+    size_t pending = size_t(w) * size_t(h);
+    for (int frame = 0; pending > 0; ++frame) {
+      ASSERT_LT(frame, 10) << "never prepared";
+      SDL_Surface* s = Target(200, 1500);
+      if (d.clip.w > 0) SDL_SetClipRect(s, &d.clip);
+      SoftwareBlit(s, *texture, {0, 0, 130, 310}, {-20.4f, 3.2f, float(w), float(h)}, d.tint, d.mirrorX, d.mirrorY);
+      SoftwareBlitEndFrame();
+      std::vector<uint8_t> shown(static_cast<uint8_t*>(s->pixels),
+                                 static_cast<uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(s->h));
+      SDL_FreeSurface(s);
+      if (frame == 0) first = shown;
+      else EXPECT_TRUE(shown == first) << "frame " << frame;
+      const size_t now = SoftwareBlitPendingPixels();
+      EXPECT_LT(now, pending) << "frame " << frame;
+      EXPECT_LE(pending - now, kSoftwareBlitSlicePixels + size_t(w)) << "frame " << frame << " prepared too much";
+      pending = now;
+    }
+    SoftwareBlitForget(texture.get());
+  }
 }
 
 }  // namespace
