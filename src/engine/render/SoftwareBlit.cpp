@@ -122,24 +122,52 @@ void Prepare(Prepared& p, const Texture& texture, int from, int to) {
   }
 }
 
+// Premultiplied source over destination; no branches so the compiler can vectorise it.
+__attribute__((optimize("O3"))) void Over(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) out[i] = pixel::Over(out[i], src[i]);
+}
+
+// The same with the source's opacity scaled by fade (0..255).
+__attribute__((optimize("O3"))) void OverFaded(uint32_t* __restrict out, const uint32_t* __restrict src, int n,
+                                               uint32_t fade) {
+  for (int i = 0; i < n; ++i) {
+    out[i] = pixel::Over(out[i], pixel::Scale(src[i], fade));
+  }
+}
+
+// Draws a prepared row whose pixel 0 lands at screen x x0: its three runs, each cut to [cx0, cx1).
+void DrawRow(uint32_t* out, const uint32_t* row, const RowSpan& r, int x0, int cx0, int cx1, uint32_t fade) {
+  const uint32_t* in = row - x0;  // indexed by screen x
+  auto run = [&](int a, int b, bool copy) {
+    a = std::max(a + x0, cx0);
+    b = std::min(b + x0, cx1);
+    if (b <= a) return;
+    if (fade < 255) OverFaded(out + a, in + a, b - a, fade);
+    else if (copy) std::memcpy(out + a, in + a, size_t(b - a) * 4);
+    else Over(out + a, in + a, b - a);
+  };
+  run(r.begin, r.opaqueBegin, false);
+  run(r.opaqueBegin, r.opaqueEnd, true);
+  run(r.opaqueEnd, r.end, false);
+}
+
 // Draws the part [cx0, cx1) x [cy0, cy1) of the picture scaled to w x h at (x0, y0) straight from
-// its texels, to the bytes preparing it and drawing that would give: for a picture drawn once at
-// a size (the frames of a size animation, a picture too big to keep), preparing is wasted work.
+// its texels: each row's part is prepared into a line of scratch and drawn as a prepared row is,
+// to the same bytes. For a picture drawn once at a size (the frames of a size animation, a
+// picture too big to keep, one not prepared yet) preparing it whole is wasted work.
 void DrawFromTexels(SDL_Surface* target, const Texture& texture, Rect src, int w, int h, int x0, int y0, int cx0,
                     int cx1, int cy0, int cy1, uint32_t packedTint, uint32_t fade, bool mirrorX, bool mirrorY) {
   const Sampling at(texture, src, w, h, cx0 - x0, cy0 - y0, cx1 - cx0, cy1 - cy0, mirrorX, mirrorY);
   const pixel::Tinter tint = TinterOf(packedTint);
-  auto* base = static_cast<uint8_t*>(target->pixels);
+  static thread_local std::vector<uint32_t> line;
   const int n = cx1 - cx0;
+  if (line.size() < size_t(n)) line.resize(size_t(n));
+  auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
-    uint32_t* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + cx0;
     const uint8_t* row = at.rows[size_t(y - cy0)];
-    for (int x = 0; x < n; ++x) {
-      uint32_t s = tint(row + at.cols[size_t(x)]);
-      if (s == 0) continue;
-      if (fade < 255) s = pixel::Scale(s, fade);
-      out[x] = (s >> 24) == 255 ? s : pixel::Over(out[x], s);
-    }
+    for (int x = 0; x < n; ++x) line[size_t(x)] = tint(row + at.cols[size_t(x)]);
+    uint32_t* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));
+    DrawRow(out, line.data(), Spans(line.data(), n), cx0, cx0, cx1, fade);
   }
 }
 
@@ -216,19 +244,6 @@ void PrepareSlices(Cache& c) {
     p.readyRows += n;
     budget -= std::min(budget, size_t(n) * size_t(p.width));
     p.queued = p.readyRows < p.height;
-  }
-}
-
-// Premultiplied source over destination; no branches so the compiler can vectorise it.
-__attribute__((optimize("O3"))) void Over(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
-  for (int i = 0; i < n; ++i) out[i] = pixel::Over(out[i], src[i]);
-}
-
-// The same with the source's opacity scaled by fade (0..255).
-__attribute__((optimize("O3"))) void OverFaded(uint32_t* __restrict out, const uint32_t* __restrict src, int n,
-                                               uint32_t fade) {
-  for (int i = 0; i < n; ++i) {
-    out[i] = pixel::Over(out[i], pixel::Scale(src[i], fade));
   }
 }
 
@@ -339,20 +354,7 @@ void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect ds
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = cy0; y < cy1; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch));
-    const uint32_t* in = &p->pixels[size_t(y - y0) * size_t(p->width)] - x0;  // indexed by screen x
-    const RowSpan& r = p->rows[size_t(y - y0)];
-    // The row's three runs on screen, each cut to the clip.
-    auto run = [&](int a, int b, bool copy) {
-      a = std::max(a + x0, cx0);
-      b = std::min(b + x0, cx1);
-      if (b <= a) return;
-      if (fade < 255) OverFaded(out + a, in + a, b - a, fade);
-      else if (copy) std::memcpy(out + a, in + a, size_t(b - a) * 4);
-      else Over(out + a, in + a, b - a);
-    };
-    run(r.begin, r.opaqueBegin, false);
-    run(r.opaqueBegin, r.opaqueEnd, true);
-    run(r.opaqueEnd, r.end, false);
+    DrawRow(out, &p->pixels[size_t(y - y0) * size_t(p->width)], p->rows[size_t(y - y0)], x0, cx0, cx1, fade);
   }
 }
 
