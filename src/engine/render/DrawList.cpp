@@ -77,7 +77,8 @@ void DrawList::Replay(SDL_Surface* target, SDL_Renderer* renderer, const SDL_Rec
   SDL_SetClipRect(target, clip);
   if (renderer) SDL_RenderSetClipRect(renderer, clip);
   bool sdlQueued = false;
-  for (const Command& c : commands_) {
+  for (size_t at = 0; at < commands_.size(); ++at) {
+    const Command& c = commands_[at];
     if (clip && !Meets(c.bounds, *clip)) continue;
     if (c.kind == Kind::Geometry) {
       if (!renderer) continue;
@@ -96,10 +97,19 @@ void DrawList::Replay(SDL_Surface* target, SDL_Renderer* renderer, const SDL_Rec
     switch (c.kind) {
       case Kind::Fill: SoftwareFill(target, c.dst, c.color, c.flagA); break;
       case Kind::Blit: SoftwareBlit(target, *c.texture, c.src, c.dst, c.color, c.flagA, c.flagB); break;
-      case Kind::Triangles:
-        SoftwareTriangles(target, *c.texture, &vertices_[size_t(c.firstVertex)], c.vertexCount,
-                          c.flagA ? &indices_[size_t(c.firstIndex)] : nullptr, c.indexCount);
+      case Kind::Triangles: {
+        // The parts of one picture drawn in a row, on the same corners, go through together.
+        TriangleLayer layers[kMaxTriangleLayers];
+        int n = 0;
+        layers[n++] = {c.texture, &vertices_[size_t(c.firstVertex)]};
+        while (n < kMaxTriangleLayers && at + 1 < commands_.size() && SameMesh(c, commands_[at + 1])) {
+          const Command& next = commands_[++at];
+          layers[n++] = {next.texture, &vertices_[size_t(next.firstVertex)]};
+        }
+        SoftwareTriangles(target, layers, n, c.vertexCount, c.flagA ? &indices_[size_t(c.firstIndex)] : nullptr,
+                          c.indexCount);
         break;
+      }
       case Kind::Geometry: break;
     }
   }
@@ -120,6 +130,16 @@ std::vector<DrawList::ItemBounds> DrawList::Bounds() const {
     else SDL_UnionRect(&b, &c.bounds, &b);
   }
   return out;
+}
+
+bool DrawList::SameMesh(const Command& a, const Command& b) const {
+  const bool sameBounds = a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y && a.bounds.w == b.bounds.w &&
+                          a.bounds.h == b.bounds.h;
+  if (b.kind != Kind::Triangles || !sameBounds || a.vertexCount != b.vertexCount || a.flagA != b.flagA ||
+      a.indexCount != b.indexCount)
+    return false;
+  return !a.flagA || std::equal(indices_.begin() + a.firstIndex, indices_.begin() + a.firstIndex + a.indexCount,
+                                indices_.begin() + b.firstIndex);
 }
 
 void DrawList::Clear() {

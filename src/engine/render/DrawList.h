@@ -46,6 +46,8 @@ class DrawList {
     bool flagA, flagB;  // Fill: blend; Blit: mirrorX, mirrorY
     int firstVertex, vertexCount, firstIndex, indexCount;
   };
+  // Triangle commands b can be drawn with a as layers of one stack (same indices and bounds).
+  bool SameMesh(const Command& a, const Command& b) const;
   void Add(Command c) {
     c.item = item_;
     commands_.push_back(c);

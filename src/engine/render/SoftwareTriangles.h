@@ -21,4 +21,19 @@ class Texture;
 void SoftwareTriangles(SDL_Surface* target, const Texture& texture, const SDL_Vertex* vertices, int vertexCount,
                        const int* indices, int count);
 
+// One picture of a stack drawn through the same triangles.
+struct TriangleLayer {
+  const Texture* texture;
+  const SDL_Vertex* vertices;  // vertexCount of them
+};
+
+// The most layers drawn through a quad together.
+inline constexpr int kMaxTriangleLayers = 8;
+
+// Draws n layers, bottom first, as n calls above would, to the same bytes. A quad whose layers
+// share their corners, each layer in one colour, on textures of one size (a picture's parts
+// stacked) is drawn a pixel at a time through all of them, so what an opaque layer hides is not read.
+void SoftwareTriangles(SDL_Surface* target, const TriangleLayer* layers, int n, int vertexCount, const int* indices,
+                       int count);
+
 }  // namespace engine

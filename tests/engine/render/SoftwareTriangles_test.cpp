@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -247,6 +248,92 @@ TEST(SoftwareTriangles, BadTrianglesDrawNothing) {
   std::vector<SDL_Vertex> over{{{-500, -500}, kWhite, {-3, -3}}, {{900, -500}, kWhite, {4, -3}}, {{-500, 900}, kWhite, {-3, 4}}};
   SoftwareTriangles(t.surface, tex, over.data(), 3, nullptr, 3);
   EXPECT_EQ(t.Count(Rgba(255, 255, 255)), 32 * 32);
+}
+
+// A picture's parts drawn in a row through the same quad are drawn a pixel at a time through all of
+// them; the bytes must be those of drawing them one after another, whatever hides what, and a
+// stack that cannot be drawn that way is drawn one layer after another.
+TEST(SoftwareTriangles, AStackOfLayersDrawsWhatItsLayersDrawOneByOne) {
+  const int n = 48;
+  auto make = [n](auto texel) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) px.push_back(texel(x, y, std::hypot(x - 23.5f, y - 23.5f)));
+    return Texture(n, n, Bytes(px));
+  };
+  auto edge = [](float d, float r) { return uint32_t(std::clamp((r + 0.5f - d) * 128.0f, 0.0f, 255.0f)); };
+  Texture paper = make([](int x, int y, float) { return Rgba(uint32_t(x * 5), uint32_t(y * 5), 90); });
+  Texture disc = make([&](int x, int, float d) { return Rgba(250, uint32_t(x * 4), 30, edge(d, 15)); });
+  Texture ring = make([&](int, int y, float d) { return Rgba(uint32_t(y * 5), 20, 200, std::min(edge(d, 21), 255 - edge(d, 17))); });
+  Texture clear = make([](int, int, float) { return 0u; });
+  Texture small(24, 24, Color{0.2f, 0.9f, 0.4f, 1});
+  const SDL_Color tinted{200, 120, 40, 255}, faded{255, 255, 255, 128};
+
+  struct Layer {
+    const Texture* tex;
+    SDL_Color color;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Layer> layers;
+    float turn, scale, cx, cy, uv0, uv1;
+    SDL_Rect clip;  // empty: the whole target
+    std::vector<int> indices;
+    int moved;  // a layer whose corners lie a pixel over, or -1
+  };
+  const std::vector<int> quad{0, 1, 2, 0, 2, 3}, twice{0, 1, 2, 0, 1, 2};
+  const std::vector<Layer> card{{&paper, kWhite}, {&disc, tinted}, {&ring, faded}, {&clear, kWhite}, {&disc, kWhite}};
+  const std::vector<Case> cases{
+      {"turned a little, larger", card, 0.1f, 1.3f, 40, 40, 0, 1, {}, quad, -1},
+      {"turned far, smaller", card, 0.8f, 0.6f, 40, 40, 0, 1, {}, quad, -1},
+      {"no opaque layer at the bottom", {{&ring, kWhite}, {&disc, faded}, {&clear, tinted}}, 0.3f, 1, 40, 40, 0, 1, {}, quad, -1},
+      {"hanging off the target", card, 0.2f, 1.6f, 6, 70, 0, 1, {}, quad, -1},
+      {"texture coordinates past the edges", card, 0.1f, 1, 40, 40, -0.3f, 1.4f, {}, quad, -1},
+      {"clipped", card, 0.1f, 1.2f, 40, 40, 0, 1, {30, 20, 25, 31}, quad, -1},
+      {"a texture of another size", {{&paper, kWhite}, {&small, kWhite}, {&disc, faded}}, 0.1f, 1, 40, 40, 0, 1, {}, quad, -1},
+      {"a layer's corners a pixel over", card, 0.1f, 1, 40, 40, 0, 1, {}, quad, 2},
+      {"one triangle twice", card, 0.1f, 1, 40, 40, 0, 1, {}, twice, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // Corners of the quad in layer order; every layer gets its own copy, in its colour.
+    const float c = std::cos(k.turn) * k.scale * n / 2, s = std::sin(k.turn) * k.scale * n / 2;
+    const float lx[4] = {-1, 1, 1, -1}, ly[4] = {-1, -1, 1, 1};
+    std::vector<std::vector<SDL_Vertex>> verts;
+    for (size_t l = 0; l < k.layers.size(); ++l) {
+      std::vector<SDL_Vertex> v(4);
+      const float shift = int(l) == k.moved ? 1.0f : 0.0f;
+      for (int i = 0; i < 4; ++i)
+        v[size_t(i)] = {{k.cx + shift + c * lx[i] - s * ly[i], k.cy + s * lx[i] + c * ly[i]},
+                        k.layers[l].color,
+                        {lx[i] < 0 ? k.uv0 : k.uv1, ly[i] < 0 ? k.uv0 : k.uv1}};
+      verts.push_back(v);
+    }
+    auto background = [](Target& t) {
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) t.at(x, y) = Rgba(uint32_t(x * 3), 60, uint32_t(y * 3));
+    };
+    Target one(80, 80, 0), stacked(80, 80, 0);
+    background(one);
+    background(stacked);
+    for (Target* t : {&one, &stacked})
+      if (k.clip.w > 0) SDL_SetClipRect(t->surface, &k.clip);
+    for (size_t l = 0; l < k.layers.size(); ++l)
+      SoftwareTriangles(one.surface, *k.layers[l].tex, verts[l].data(), 4, k.indices.data(), 6);
+    std::vector<TriangleLayer> layers;
+    for (size_t l = 0; l < k.layers.size(); ++l) layers.push_back({k.layers[l].tex, verts[l].data()});
+    SoftwareTriangles(stacked.surface, layers.data(), int(layers.size()), 4, k.indices.data(), 6);
+    int drawn = 0, differ = 0;
+    Target plain(80, 80, 0);
+    background(plain);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x) {
+        drawn += one.at(x, y) != plain.at(x, y);
+        differ += one.at(x, y) != stacked.at(x, y);
+      }
+    EXPECT_GT(drawn, 200);
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 }  // namespace
