@@ -416,10 +416,13 @@ void SaveImageLevelManager::StoreCapture(ButtonLevelImageGalley* slot, int32_t i
   engine::Ref<ButtonLevelImageGalley> target(slot);
   world().GetSystem<engine::AssetLoader>().Run(
       [picture, id, file = PictureFile(id), crop = PictureCrop, w = w, h = h]() -> std::shared_ptr<void> {
-        const std::vector<uint8_t> png = engine::Png::Encode(*picture);
+        // The card first: the encoding uses the picture up, so the whole frame and its encoding
+        // are not held at once.
+        std::shared_ptr<engine::Sprite> card = FileLib::Card(*picture, crop, w, h);
+        const std::vector<uint8_t> png = engine::Png::Encode(std::move(*picture));
         engine::Log::Infof("Album: picture of level {} is {} bytes", id, png.size());
         if (!FileLib::SaveFileOnDiskAsync(file, png)) return nullptr;
-        return FileLib::Card(*picture, crop, w, h);
+        return card;
       },
       [self, target, id, ticket](std::shared_ptr<void> result) {
         if (!self || !target) return;

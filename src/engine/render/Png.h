@@ -27,6 +27,9 @@ class Png {
   // larger than the limits above.
   static PixelImage Decode(const uint8_t* bytes, size_t size, const std::string& what = "PNG data");
   static std::vector<uint8_t> Encode(const PixelImage& image);
+  // The same bytes, from a picture that is used up: its rows are let go as they are encoded, so
+  // a screen-sized picture and its encoding are not held whole at once.
+  static std::vector<uint8_t> Encode(PixelImage&& image);
   static bool WriteFile(const std::string& path, const PixelImage& image);
   // Null on bad bytes.
   static std::shared_ptr<Texture> DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& what = "PNG data");

@@ -27,6 +27,34 @@ TEST(Png, EncodeDecodeKeepsEveryPixel) {
   EXPECT_EQ(out.rgba, in.rgba);
 }
 
+// A picture used up by its encoding gives the bytes the kept one gives, whatever filter each row
+// takes: flat, noisy, gradient and clear rows, one pixel, and pictures larger than the stretch
+// whose rows are let go at a time.
+TEST(Png, APictureUsedUpEncodesToTheSameBytes) {
+  auto make = [](int w, int h, auto texel) {
+    PixelImage p{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) p.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(c)] = texel(x, y, c);
+    return p;
+  };
+  uint32_t seed = 7;
+  auto noise = [&seed](int, int, int) { return uint8_t((seed = seed * 1664525u + 1013904223u) >> 24); };
+  const PixelImage pictures[] = {
+      TwoByTwo(),
+      make(1, 1, [](int, int, int c) { return uint8_t(c * 60); }),
+      make(37, 23, noise),
+      make(64, 64, [](int x, int y, int c) { return uint8_t(c == 3 ? 255 : x * 3 + y * (c + 1)); }),
+      make(50, 40, [](int x, int y, int c) { return uint8_t(y % 3 == 0 ? 0 : (x / 5 + c) * 40); }),
+      make(300, 1200, [](int x, int y, int c) { return uint8_t(c == 3 ? (y * 7) : (x ^ y) + c * 11); }),
+  };
+  for (const PixelImage& p : pictures) {
+    PixelImage copy = p;
+    EXPECT_EQ(Png::Encode(std::move(copy)), Png::Encode(p)) << p.width << " x " << p.height;
+  }
+  EXPECT_TRUE(Png::Encode(PixelImage{3, 2, {1, 2, 3}}).empty()) << "rows shorter than the picture says";
+}
+
 TEST(Png, BytesBecomeASpriteWithItsPivotAtTheBottomLeft) {
   auto sprite = Png::DecodeSprite(Png::Encode(TwoByTwo()));
   ASSERT_TRUE(sprite);
