@@ -54,6 +54,7 @@ struct Cache {
   std::list<Prepared> entries;  // most recently used first
   size_t bytes = 0;
   long long frame = 0;
+  std::vector<uint32_t> line;  // a row drawn straight from texels, before it is drawn
 };
 // Never destroyed: textures held by other static caches are let go at exit, after this file's
 // statics would be gone, and each one tells the cache to forget it.
@@ -159,7 +160,7 @@ void DrawFromTexels(SDL_Surface* target, const Texture& texture, Rect src, int w
                     int cx1, int cy0, int cy1, uint32_t packedTint, uint32_t fade, bool mirrorX, bool mirrorY) {
   const Sampling at(texture, src, w, h, cx0 - x0, cy0 - y0, cx1 - cx0, cy1 - cy0, mirrorX, mirrorY);
   const pixel::Tinter tint = TinterOf(packedTint);
-  static thread_local std::vector<uint32_t> line;
+  std::vector<uint32_t>& line = TheCache().line;  // the caller holds the cache's lock
   const int n = cx1 - cx0;
   if (line.size() < size_t(n)) line.resize(size_t(n));
   auto* base = static_cast<uint8_t*>(target->pixels);
