@@ -101,6 +101,7 @@ class GameSession {
       };
       attach();
       pump.onResize = attach;
+      pump.onExposed = [&render] { render.WindowExposed(); };
       SetWindowIcon(*window_);
       pump.onPause = [](bool paused) { engine::AudioDevice::Get().SetPaused(paused); };
       engine::Host::OnPageHidden([this](bool hidden) { pumpPtr_->SetPageHidden(hidden); });

@@ -322,4 +322,51 @@ TEST_F(WindowWithoutGpu, ALargeTurnedPictureIsDrawnInTheLetterboxBeforeAndAfterA
   render.DetachWindow();
 }
 
+
+// Only what was drawn again is copied into the window: frame after frame its game area holds the
+// whole frame as drawn, the bars stay, and a window that lost what it showed is given it all again.
+TEST_F(WindowWithoutGpu, TheGameAreaHoldsEachFrameAsDrawn) {
+  engine::World world;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(400, 600, "Trace & Tint");
+  ASSERT_NE(window, nullptr);
+  auto& render = world.GetSystem<engine::RenderSystem>();
+  engine::EventPump pump(world, window.get());
+  ASSERT_EQ(window->renderer(), nullptr);
+  const engine::GameArea& area = window->gameArea();
+  render.AttachWindowSurface(window->sdlWindow(), area.x, area.y, area.width, area.height);
+  engine::Object* cam = world.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<engine::Camera>()->backgroundColor = {1, 1, 1, 1};
+  engine::Object* dot = world.CreateObject("dot");
+  dot->AddComponent<engine::SpriteRenderer>()->sprite =
+      engine::Sprite::Create(std::make_shared<engine::Texture>(8, 8, engine::Color{0.9f, 0.2f, 0.1f, 1}), {0.5f, 0.5f}, 8);
+  SDL_Window* sdl = window->sdlWindow();
+  auto mismatches = [&] {
+    const engine::PixelImage frame = render.Capture();
+    int bad = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        const uint8_t* p = &frame.rgba[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+        bad += !Same(Shown(sdl, area.x + x, area.y + y), SDL_Color{p[0], p[1], p[2], 255});
+      }
+    return bad;
+  };
+  for (int k = 0; k < 6; ++k) {
+    dot->transform()->SetPosition({-3 + 1.3f * float(k), 4 - 1.7f * float(k), 0});
+    world.Step(1.0f / 60);
+    ASSERT_EQ(mismatches(), 0) << "frame " << k;
+    EXPECT_TRUE(Same(Shown(sdl, area.x / 2, 300), SDL_Color{0, 0, 0, 255})) << "left bar, frame " << k;
+  }
+  // What the window showed is lost; a still frame gives it back once the window says so.
+  SDL_Surface* shown = SDL_GetWindowSurface(sdl);
+  SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
+  render.WindowExposed();
+  world.Step(1.0f / 60);
+  EXPECT_FALSE(render.lastFrameDrawn());
+  EXPECT_EQ(mismatches(), 0);
+  EXPECT_TRUE(Same(Shown(sdl, area.x / 2, 300), SDL_Color{0, 0, 0, 255})) << "left bar";
+  render.DetachWindow();
+}
+
 }  // namespace

@@ -34,6 +34,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
   Component* p = c.get();
   p->object_ = this;
   components_.push_back(std::move(c));
+  world_->HierarchyChanged();
   world_->OnComponentAdded(p);
   return p;
 }
@@ -41,6 +42,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
 void Object::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [&](auto& u) { return u.get() == c; });
   if (it != components_.end()) components_.erase(it);
+  world_->HierarchyChanged();
 }
 
 int Object::sceneHandle() const {

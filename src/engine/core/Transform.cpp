@@ -84,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     w.RemoveRoot(gameObject());
   }
   parent_ = parent;
+  w.HierarchyChanged();
   if (parent_) parent_->children_.push_back(this);
   else w.AddRoot(gameObject(), w.activeScene().handle);
   if (worldPositionStays) {
@@ -119,6 +120,7 @@ void Transform::SetSiblingIndex(int i) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   i = std::clamp(i, 0, int(sib.size()));
   sib.insert(sib.begin() + i, this);
+  world().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { if (parent_) SetSiblingIndex(int(parent_->children_.size())); }

@@ -29,6 +29,8 @@ World::~World() {
       if (s.get() == *it) { s.reset(); break; }
   }
   systems_.clear();
+  HierarchyChanged();
+  searches_.clear();
   objects_.clear();
   if (gCurrent == this) gCurrent = previous_;
 }
@@ -46,6 +48,7 @@ Object* World::CreateObject(std::string name, Transform* parent, bool rect) {
   auto up = std::unique_ptr<Object>(new Object(*this, std::move(name), rect));
   Object* o = up.get();
   objects_.emplace(o, std::move(up));
+  HierarchyChanged();
   if (parent) {
     o->transform_->parent_ = parent;
     parent->children_.push_back(o->transform_);
@@ -58,6 +61,7 @@ Object* World::CreateObject(std::string name, Transform* parent, bool rect) {
 }
 
 void World::AddRoot(Object* o, int scene) {
+  HierarchyChanged();
   o->scene_ = scene;
   roots_[scene].push_back(o);
 }
@@ -65,6 +69,7 @@ void World::AddRoot(Object* o, int scene) {
 void World::RemoveRoot(Object* o) {
   auto it = roots_.find(o->scene_);
   if (it == roots_.end()) return;
+  HierarchyChanged();
   auto& v = it->second;
   v.erase(std::remove(v.begin(), v.end(), o), v.end());
 }
@@ -156,6 +161,7 @@ void World::PropagateActive(Object* o, bool parentActive, std::vector<Object*>& 
                             std::vector<Object*>& disabled) {
   bool now = parentActive && o->activeSelf_;
   if (now != o->activeInHierarchy_) {
+    HierarchyChanged();
     o->activeInHierarchy_ = now;
     (now ? enabled : disabled).push_back(o);
   }
@@ -239,6 +245,7 @@ void World::DestroyImmediate(Object* o) {
 
 void World::DestroyComponentNow(Component* c) {
   if (c->destroyed()) return;
+  HierarchyChanged();
   DisableComponent(c);
   routines_.StopAllOf(c);
   if (c->awoken_) c->OnDestroy();
@@ -249,6 +256,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(Object* o) {
+  HierarchyChanged();
   // Children first go inactive with their parent, then everything is torn down bottom-up.
   std::vector<Object*> order;
   struct Walk {
@@ -441,6 +449,7 @@ bool World::LoadScene(const std::string& name) {
   int handle = int(scenes_.size());
   scenes_.push_back({handle, name, false});
   activeScene_ = handle;
+  HierarchyChanged();
   BeginBuild();
   bool ok = SceneBuilderHook()(*this, name);
   std::vector<Object*> built = Roots(handle);
@@ -450,6 +459,7 @@ bool World::LoadScene(const std::string& name) {
     roots_.erase(handle);
     scenes_.pop_back();
     activeScene_ = oldScene;
+    HierarchyChanged();
     Log::Errorf("LoadScene('{}') failed; the current scene stays", name);
     return false;
   }
@@ -457,6 +467,7 @@ bool World::LoadScene(const std::string& name) {
   std::vector<Object*> old = Roots(oldScene);
   for (Object* o : old) DestroyNow(o);
   roots_.erase(oldScene);
+  HierarchyChanged();
   scenes_[size_t(oldScene)].loaded = false;
   scenes_[size_t(handle)].loaded = true;
   EndBuild(built);

@@ -79,6 +79,23 @@ class World {
     }
     return out;
   }
+  // Bumped whenever which components live on active objects, or their hierarchy order, may have
+  // changed: a component added or destroyed, an object made, destroyed, (de)activated, reparented
+  // or moved among its siblings, roots or scenes changed. Enabling a component does not bump it.
+  unsigned long long hierarchyVersion() const { return hierarchyVersion_; }
+  // FindObjectsOfType<T>() (active objects only), walked again only after the hierarchy changed,
+  // so a frame that changes none of it pays no world-wide search. The list stays valid until the
+  // next change: copy it to change the hierarchy while going through it.
+  template <class T> const std::vector<T*>& ActiveObjectsOfType() const {
+    std::unique_ptr<SearchBase>& slot = searches_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<Search<T>>();
+    auto& search = static_cast<Search<T>&>(*slot);
+    if (search.version != hierarchyVersion_) {
+      search.found = FindObjectsOfType<T>();
+      search.version = hierarchyVersion_;
+    }
+    return search.found;
+  }
 
   // Batch construction (instantiate, scene load): lifecycle calls wait until EndBuild, then
   // each active object's components get Awake and OnEnable in hierarchy order.
@@ -161,6 +178,7 @@ class World {
   void CompactBehaviours();
   void DropBehaviour(Component* c);
   void SwitchScene(const std::string& name);
+  void HierarchyChanged() { ++hierarchyVersion_; }
 
   std::unordered_map<Object*, std::unique_ptr<Object>> objects_;
   std::unordered_map<int, std::vector<Object*>> roots_;
@@ -173,6 +191,15 @@ class World {
   std::vector<std::pair<Component*, LifeToken>> componentDestroyQueue_;
   int buildDepth_ = 0;
   std::vector<Object*> builtObjects_;  // touched during the open build, woken at its end
+  unsigned long long hierarchyVersion_ = 0;
+  struct SearchBase {
+    virtual ~SearchBase() = default;
+    unsigned long long version = ~0ull;
+  };
+  template <class T> struct Search : SearchBase {
+    std::vector<T*> found;
+  };
+  mutable std::unordered_map<std::type_index, std::unique_ptr<SearchBase>> searches_;
 
   struct Hook { HookId id; std::function<void()> fn; };
   std::vector<Hook> hooks_[size_t(Phase::Count)];

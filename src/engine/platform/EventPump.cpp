@@ -42,6 +42,9 @@ void EventPump::Pump() {
             if (window_) window_->UpdateGameArea();
             if (onResize) onResize();
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            if (onExposed) onExposed();
+            break;
           case SDL_WINDOWEVENT_CLOSE: world_.RequestQuit(); break;
           default: break;
         }

@@ -23,6 +23,7 @@ class EventPump {
   std::function<void(const std::string& utf8)> onText;
   std::function<void(EditKey)> onEditKey;
   std::function<void()> onResize;  // after the window's game area was updated
+  std::function<void()> onExposed;  // the window must be shown whole again (uncovered, restored)
   std::function<void(bool paused)> onPause;  // after the components heard it
   // While the window is out of focus or minimised (or the page hidden) the game does not advance.
   bool paused() const { return paused_; }

@@ -104,7 +104,7 @@ std::vector<Renderable*> RenderSystem::DrawOrder(World& w, Camera* camera) {
     int layer;
   };
   std::vector<Item> world, screen;
-  for (Renderable* item : w.FindObjectsOfType<Renderable>()) {
+  for (Renderable* item : w.ActiveObjectsOfType<Renderable>()) {
     if (!item->enabled() || !item->visible()) continue;
     (item->overlay() || !camera ? screen : world).push_back({item, SortingLayers::IndexOf(item->sortingLayerName)});
   }
@@ -374,13 +374,26 @@ void RenderSystem::PresentToWindowSurface(bool redrawn) {
   // The window's surface is remade after a resize: ask for it every frame.
   SDL_Surface* out = SDL_GetWindowSurface(surfaceWindow_);
   bool ok = out && surface_;
-  if (ok && (redrawn || out != shownSurface_ || out->w != shownW_ || out->h != shownH_)) {
+  // A surface not yet given this frame (new, resized, or its window uncovered) gets the bars and
+  // the whole frame; after that only what was drawn again is copied and shown.
+  const bool whole = !ok || out != shownSurface_ || out->w != shownW_ || out->h != shownH_ || exposed_;
+  if (ok) SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  if (ok && whole) {
     SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b)));
     SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
-    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
     ok = SDL_BlitSurface(surface_, nullptr, out, &dst) == 0;
+    ok = ok && SDL_UpdateWindowSurface(surfaceWindow_) == 0;
+  } else if (ok && redrawn && !lastRedrawn_.empty()) {
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& from : lastRedrawn_) {
+      const SDL_Rect at{viewX_ + from.x, viewY_ + from.y, from.w, from.h};
+      SDL_Rect dst = at;  // the blit cuts its own copy
+      ok = ok && SDL_BlitSurface(surface_, &from, out, &dst) == 0;
+      shown.push_back(at);
+    }
+    ok = ok && SDL_UpdateWindowSurfaceRects(surfaceWindow_, shown.data(), int(shown.size())) == 0;
   }
-  ok = ok && SDL_UpdateWindowSurface(surfaceWindow_) == 0;
+  exposed_ = exposed_ && !ok;
   shownSurface_ = ok ? out : nullptr;
   shownW_ = ok ? out->w : 0;
   shownH_ = ok ? out->h : 0;

@@ -10,7 +10,10 @@
 // sprite, fill, text, points, texture versions, the draw order, the camera and the target), and
 // when that record equals the last drawn frame's, the last frame stays. Headless and in a window
 // without a renderer it stays in the software target; with the window's renderer the frame is
-// drawn into a texture that is shown again. The window is presented every frame either way.
+// drawn into a texture that is shown again, every frame. A window without a renderer is given
+// only the rectangles drawn again (the whole frame when its surface is new or it was exposed).
+// The draw order is sorted afresh each frame from the world's kept search for renderables, so a
+// still frame walks no tree.
 //
 // A software frame that changed is drawn again only inside the rectangles that changed: where each
 // item (a renderable, or a graphic of a canvas) whose record changed, appeared or went was drawn
@@ -45,6 +48,9 @@ class RenderSystem : public System {
   // The same for a window without a renderer: the frame is copied to its surface.
   void AttachWindowSurface(SDL_Window* window, int x, int y, int width, int height);
   void DetachWindow();
+  // The window lost what it showed (uncovered, restored): a window without a renderer, which is
+  // otherwise given only what changed, is given the whole frame again.
+  void WindowExposed() { exposed_ = true; }
   bool headless() const { return window_ == nullptr && surfaceWindow_ == nullptr; }
 
   // The frame, as the Render hook runs it.
@@ -108,6 +114,7 @@ class RenderSystem : public System {
   SDL_Renderer* window_ = nullptr;
   SDL_Window* surfaceWindow_ = nullptr;
   bool presentFailed_ = false;
+  bool exposed_ = false;
   SDL_Texture* windowFrame_ = nullptr;
   bool windowFrameFailed_ = false;
   // The window surface last given a frame, to know when it must be given it again.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Registry.h"
@@ -19,8 +20,8 @@ ENGINE_COMPONENT(Canvas);
 void Canvas::Awake() { world().GetSystem<EventSystem>(); }
 
 bool Canvas::isRootCanvas() const {
-  Transform* p = transform()->parent();
-  return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+  Walk();
+  return root_;
 }
 
 Camera* Canvas::viewCamera() const {
@@ -70,28 +71,56 @@ void Canvas::UpdateLayout() {
   if (Vec3::Distance(rt->position(), pos) > 1e-4f) rt->SetPosition(pos);
 }
 
-namespace {
-void Collect(Transform* t, float alpha, bool blocks, std::vector<Canvas::Entry>& out) {
+void Canvas::Walk() const {
+  // Searching the tree (a type test on every component of every object) costs far more than
+  // reading the few values that change from frame to frame.
+  if (walked_ == world().hierarchyVersion()) return;
+  Transform* p = transform()->parent();
+  root_ = !p || !p->gameObject()->GetComponentInParent<Canvas>();
+  scopes_.clear();
+  placed_.clear();
+  WalkFrom(transform(), -1);
+  walked_ = world().hierarchyVersion();
+}
+
+void Canvas::WalkFrom(Transform* t, int scope) const {
   Object* o = t->gameObject();
   if (!o->activeInHierarchy()) return;
-  for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) {
-      alpha = 1;
-      blocks = true;
-    }
-    alpha *= g->alpha;
-    blocks = blocks && g->blocksRaycasts;
+  std::vector<CanvasGroup*> groups = o->GetComponents<CanvasGroup>();
+  if (!groups.empty()) {
+    scopes_.push_back({scope, std::move(groups)});
+    scope = int(scopes_.size()) - 1;
   }
-  for (Graphic* gr : o->GetComponents<Graphic>())
-    if (gr->enabled()) out.push_back({gr, alpha, blocks});
-  for (Transform* c : t->children()) Collect(c, alpha, blocks, out);
+  for (Graphic* gr : o->GetComponents<Graphic>()) placed_.push_back({gr, scope});
+  for (Transform* c : t->children()) WalkFrom(c, scope);
 }
-}  // namespace
 
 std::vector<Canvas::Entry> Canvas::Graphics() const {
+  Walk();
+  // Scopes come after the scope they lie in, so one pass settles each from its parent's.
+  struct Through {
+    float alpha;
+    bool blocks;
+  };
+  std::vector<Through> through(scopes_.size());
+  for (size_t i = 0; i < scopes_.size(); ++i) {
+    const Scope& s = scopes_[i];
+    Through t = s.parent < 0 ? Through{1, true} : through[size_t(s.parent)];
+    for (CanvasGroup* g : s.groups) {
+      if (!g->enabled()) continue;
+      if (g->ignoreParentGroups) t = {1, true};
+      t.alpha *= g->alpha;
+      t.blocks = t.blocks && g->blocksRaycasts;
+    }
+    through[i] = t;
+  }
   std::vector<Entry> out;
-  Collect(transform(), 1, true, out);
+  out.reserve(placed_.size());
+  for (const Placed& p : placed_) {
+    if (!p.graphic->enabled()) continue;
+    const Through t = p.scope < 0 ? Through{1, true} : through[size_t(p.scope)];
+    out.push_back({p.graphic, t.alpha, t.blocks});
+  }
   return out;
 }
 

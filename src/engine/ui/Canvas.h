@@ -13,8 +13,10 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 class RectTransform;
+class Transform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -40,7 +42,8 @@ class Canvas : public Renderable {
     float alpha;          // product of the group alphas above it
     bool blocksRaycasts;  // false when a group above lets the pointer through
   };
-  // Active, enabled graphics in drawing order (hierarchy order).
+  // Active, enabled graphics in drawing order (hierarchy order). The tree is walked again only
+  // after the world's hierarchy changed; opacities and enabled flags are read on every call.
   std::vector<Entry> Graphics() const;
 
   void Awake() override;
@@ -52,6 +55,23 @@ class Canvas : public Renderable {
   void Fields(FieldVisitor& v) override;
 
  private:
+  // The tree as last walked: the groups each object brings (a scope, inside its parent's scope;
+  // objects without a group share their parent's) and each graphic with the scope it lies in.
+  struct Scope {
+    int parent;  // -1: none above
+    std::vector<CanvasGroup*> groups;
+  };
+  struct Placed {
+    Graphic* graphic;
+    int scope;  // -1: under no group
+  };
+  void Walk() const;
+  void WalkFrom(Transform* t, int scope) const;
+  mutable unsigned long long walked_ = ~0ull;
+  mutable bool root_ = false;
+  mutable std::vector<Scope> scopes_;
+  mutable std::vector<Placed> placed_;
+
   // Index of the last graphic that hides the whole target; entries.size() when none does.
   static size_t LastCover(const RenderContext& ctx, const std::vector<Entry>& entries);
 };

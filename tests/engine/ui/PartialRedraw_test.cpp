@@ -1,6 +1,9 @@
 // A changed software frame is redrawn only where it changed, onto the kept last frame: over a
 // scripted sequence of motion of every kind, each such frame equals the same state drawn in full.
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,8 @@ std::shared_ptr<Texture> Checker(int size, Color a, Color b) {
 class PartialRedraw : public RenderFixture {
  public:
   using RenderFixture::camera;
+  using RenderFixture::h;
+  using RenderFixture::Solid;
 
  protected:
   void SetUp() override {
@@ -69,6 +74,7 @@ class PartialRedraw : public RenderFixture {
     label->fontSize = 90;
   }
 
+ public:
   SpriteRenderer* Add(World& w, const char* name, Vec3 at, std::shared_ptr<Sprite> s) {
     Object* o = w.CreateObject(name);
     o->transform()->SetPosition(at);
@@ -146,6 +152,58 @@ TEST_F(PartialRedraw, ASmallChangeRedrawsOnlyAroundItself) {
   EXPECT_LT(rects[0].w * rects[0].h, 180 * 320 / 4);
   EXPECT_LT(rects[0].y + rects[0].h, 320 / 2) << "the label sits in the top half";
 }
+
+struct Change {
+  const char* what;
+  std::function<void(PartialRedraw&)> change;
+  std::function<void(PartialRedraw&)> before = nullptr;  // set-up drawn before the change
+};
+
+// What is drawn, and in which order, is kept between frames: each change to which renderables
+// there are, or where they sort, shows in the next frame as a full draw of the same state shows it.
+const Change kChanges[] = {
+  {"sprite added", [](PartialRedraw& t) { t.Add(t.h.world(), "New", {3, 3, 0}, PartialRedraw::Solid(16, 16, {0, 1, 0, 1})); }},
+  {"sprite destroyed", [](PartialRedraw& t) { t.h.world().DestroyImmediate(t.spinner->gameObject()); }},
+  {"sprite's object deactivated", [](PartialRedraw& t) { t.mover->gameObject()->SetActive(false); }},
+  {"sprite disabled", [](PartialRedraw& t) { t.stamped->SetEnabled(false); }},
+  {"sprite reparented under a moved object",
+   [](PartialRedraw& t) {
+     Object* holder = t.h.world().CreateObject("Holder");
+     holder->transform()->SetPosition({1, -1, 0});
+     t.mover->transform()->SetParent(holder->transform(), false);
+   }},
+  {"sorting order", [](PartialRedraw& t) { t.spinner->sortingOrder = -1; }},
+  {"sorting layer", [](PartialRedraw& t) { t.back->sortingLayerName = "Foreground"; }},
+  {"image moved into the fading group", [](PartialRedraw& t) { t.popping->transform()->SetParent(t.group->transform(), false); }},
+  {"group brought to the front", [](PartialRedraw& t) { t.group->transform()->SetAsLastSibling(); },
+   [](PartialRedraw& t) { t.popping->rectTransform()->SetAnchoredPosition({100, -200}); }},
+  {"group added", [](PartialRedraw& t) { t.popping->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.3f; }},
+  {"canvas deactivated", [](PartialRedraw& t) { t.label->transform()->parent()->gameObject()->SetActive(false); }},
+};
+
+class PartialRedrawChange : public PartialRedraw, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(PartialRedrawChange, ShowsAsAFullDrawShowsIt) {
+  group->alpha = 0.6f;
+  if (GetParam().before) GetParam().before(*this);
+  Frame();
+  const PixelImage before = Frame();
+  ASSERT_FALSE(render->lastFrameDrawn());
+  GetParam().change(*this);
+  const PixelImage kept = Frame();
+  EXPECT_NE(kept.rgba, before.rgba) << "the change should show";
+  render->skipStillFrames = false;
+  render->RenderFrame();
+  render->skipStillFrames = true;
+  EXPECT_EQ(kept.rgba, render->Capture().rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hierarchy, PartialRedrawChange, ::testing::ValuesIn(kChanges), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.what; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+});
 
 TEST_F(PartialRedraw, OrderChangesAndTheCameraRedrawEverything) {
   struct Case {

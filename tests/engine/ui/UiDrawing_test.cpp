@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "UiTestUtil.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -174,6 +178,77 @@ TEST_F(UiDrawing, NestedGroupAlphasMultiply) {
   EXPECT_NEAR(CanvasGroup::AlphaOf(inner->gameObject()), 0.25f, 1e-6f);
   g->ignoreParentGroups = true;
   EXPECT_NEAR(Probe(Frame(), {0, 0}).r, 0.5f, 0.03f);
+}
+
+// The canvas keeps its walk of the tree between frames: after each kind of change its graphics,
+// their order and the opacity through their groups are what the tree now holds.
+TEST_F(UiDrawing, TheCanvasFollowsEveryChangeOfItsTree) {
+  struct Tree {
+    Canvas* canvas;
+    CanvasGroup *groupA, *groupB;
+    Image *a, *b, *c;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> change;
+    const char* expected;  // name:alpha in drawing order
+  };
+  const Case cases[] = {
+    {"nothing", [](Tree&) {}, "a:0.5 b:0.25 c:1"},
+    {"moved into another group", [](Tree& t) { t.b->transform()->SetParent(t.groupA->transform()); },
+     "a:0.5 b:0.5 c:1"},
+    {"moved to the front", [](Tree& t) { t.c->transform()->SetAsFirstSibling(); }, "c:1 a:0.5 b:0.25"},
+    {"group added", [](Tree& t) { t.c->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f; },
+     "a:0.5 b:0.25 c:0.5"},
+    {"group disabled", [](Tree& t) { t.groupA->SetEnabled(false); }, "a:1 b:0.25 c:1"},
+    {"group destroyed",
+     [this](Tree& t) {
+       h.world().Destroy(t.groupB);
+       h.Step();
+     },
+     "a:0.5 b:1 c:1"},
+    {"group's object deactivated", [](Tree& t) { t.groupA->gameObject()->SetActive(false); },
+     "b:0.25 c:1"},
+    {"image added",
+     [this](Tree& t) { MakeImage("d", t.groupB->transform(), {0, 0}, {10, 10}, kRed); },
+     "a:0.5 b:0.25 d:0.25 c:1"},
+    {"image disabled", [](Tree& t) { t.a->SetEnabled(false); }, "b:0.25 c:1"},
+    {"image's object destroyed", [this](Tree& t) { h.world().DestroyImmediate(t.b->gameObject()); },
+     "a:0.5 c:1"},
+    {"another canvas taken in",
+     [this](Tree& t) {
+       Canvas* other = MakeCanvas("Other");
+       MakeImage("e", other->transform(), {0, 0}, {10, 10}, kRed);
+       other->Graphics();
+       other->transform()->SetParent(t.groupB->transform());
+       EXPECT_FALSE(other->visible()) << "a nested canvas is drawn by the canvas around it";
+     },
+     "a:0.5 b:0.25 e:0.25 c:1"},
+  };
+  auto listed = [](const Canvas& canvas) {
+    std::string out;
+    for (const Canvas::Entry& e : canvas.Graphics()) {
+      char alpha[16];
+      std::snprintf(alpha, sizeof alpha, "%g", e.alpha);
+      out += (out.empty() ? "" : " ") + e.graphic->gameObject()->name() + ":" + alpha;
+    }
+    return out;
+  };
+  for (const Case& k : cases) {
+    Tree t{MakeCanvas("Canvas"), nullptr, nullptr, nullptr, nullptr, nullptr};
+    t.groupA = h.world().CreateObject("A", t.canvas->transform(), true)->AddComponent<CanvasGroup>();
+    t.groupA->alpha = 0.5f;
+    t.groupB = h.world().CreateObject("B", t.canvas->transform(), true)->AddComponent<CanvasGroup>();
+    t.groupB->alpha = 0.25f;
+    t.a = MakeImage("a", t.groupA->transform(), {0, 0}, {10, 10}, kRed);
+    t.b = MakeImage("b", t.groupB->transform(), {0, 0}, {10, 10}, kRed);
+    t.c = MakeImage("c", t.canvas->transform(), {0, 0}, {10, 10}, kRed);
+    ASSERT_EQ(listed(*t.canvas), "a:0.5 b:0.25 c:1");
+    EXPECT_TRUE(t.canvas->visible());
+    k.change(t);
+    EXPECT_EQ(listed(*t.canvas), k.expected) << k.what;
+    h.world().DestroyImmediate(t.canvas->gameObject());
+  }
 }
 
 // Columns of the frame that hold text pixels inside the band of rows given.
