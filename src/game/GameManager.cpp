@@ -287,8 +287,8 @@ bool GameManager::CompleteSpawn(const engine::Template& level, SpawnKind kind) {
 }
 
 // Only the level on screen keeps its template: the catalogue's references would otherwise hold
-// every level once shown, and FreeRam could never unload them. The level left is unloaded here,
-// not at the next switch, so its pictures are not held all through the new level.
+// every level once shown, and FreeRam could never unload them. The level left is unloaded soon
+// after, not at the next switch, so its pictures are not held all through the new level.
 void GameManager::ReleaseOtherLevels(const engine::Template& kept) {
   DataLevel* data = DataLevel::Ins();
   if (!data) return;
@@ -300,7 +300,16 @@ void GameManager::ReleaseOtherLevels(const engine::Template& kept) {
       released = true;
     }
   }
-  if (released) engine::Resources::UnloadUnusedAssets();
+  if (!released) return;
+  StopRoutine("UnloadLeftLevel");
+  StartRoutine("UnloadLeftLevel", UnloadLeftLevel());
+}
+
+// Letting a level's pictures go takes 1.5 to 2 ms; the new level's first frames are its slowest,
+// so that waits a second.
+engine::Routine GameManager::UnloadLeftLevel() {
+  for (int frame = 0; frame < kUnloadLeftLevelFrames; ++frame) co_await engine::NextFrame{};
+  engine::Resources::UnloadUnusedAssets();
 }
 
 void GameManager::Teardown() {

@@ -113,6 +113,9 @@ class GameManager : public engine::Component, public PlayState, public PlayEvent
   void ShowOpenAds();
   engine::Routine ShowWarning();
   engine::Routine CheckLoadedLevel();
+  // Frames after a level is spawned before the one it replaced is unloaded.
+  static constexpr int kUnloadLeftLevelFrames = 60;
+  engine::Routine UnloadLeftLevel();
 
   // The palette: below the screen at local y -1500, shown at -550; it rises and drops in 0.3 s.
   // Its panel and buttons are designer fields here; the palette presenter above moves and colours

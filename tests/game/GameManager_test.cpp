@@ -202,7 +202,8 @@ TEST_F(ControllerScene, OnlyTheLevelOnScreenKeepsItsTemplateLoaded) {
   EXPECT_FALSE(levels[0].OperationHandle().valid());
   EXPECT_FALSE(levels[1].OperationHandle().valid()) << "let go once the next level is on screen";
   EXPECT_TRUE(levels[2].OperationHandle().valid());
-  EXPECT_FALSE(engine::Resources::IsLoaded("Levels/level_1")) << "and unloaded then, not at the next switch";
+  for (int frame = 0; frame < GameManager::kUnloadLeftLevelFrames; ++frame) harness->Step();
+  EXPECT_FALSE(engine::Resources::IsLoaded("Levels/level_1")) << "and unloaded soon after, not at the next switch";
   EXPECT_TRUE(engine::Resources::IsLoaded("Levels/level_2"));
 }
 
