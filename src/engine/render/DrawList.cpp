@@ -118,6 +118,14 @@ void DrawList::Replay(SDL_Surface* target, SDL_Renderer* renderer, const SDL_Rec
   SDL_SetClipRect(target, nullptr);
 }
 
+void DrawList::KeepPicturesOutside(const std::vector<SDL_Rect>& rects, const SDL_Rect& target) const {
+  for (const Command& c : commands_) {
+    if (c.kind != Kind::Blit || !Meets(c.bounds, target)) continue;
+    if (std::none_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return Meets(c.bounds, r); }))
+      SoftwareBlitKeep(*c.texture, c.src, c.dst, c.color, c.flagA, c.flagB);
+  }
+}
+
 std::vector<DrawList::ItemBounds> DrawList::Bounds() const {
   std::vector<ItemBounds> out;
   std::unordered_map<const void*, size_t> at;

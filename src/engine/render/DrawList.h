@@ -24,6 +24,9 @@ class DrawList {
   // Runs the commands that reach into clip (the whole target when null), in order, onto the
   // software target and its renderer.
   void Replay(SDL_Surface* target, SDL_Renderer* renderer, const SDL_Rect* clip) const;
+  // After replaying only inside rects: the pictures on the target but outside every one of them
+  // still show, and are counted as drawn for the prepared-picture cache.
+  void KeepPicturesOutside(const std::vector<SDL_Rect>& rects, const SDL_Rect& target) const;
 
   struct ItemBounds {
     const void* key;

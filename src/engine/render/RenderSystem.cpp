@@ -228,6 +228,7 @@ void RenderSystem::DrawChanged(DrawList& list, bool keptFrameUsable) {
   const bool partial = keptFrameUsable && ChangedRects(bounds, rects);
   if (partial) {
     for (const SDL_Rect& rect : rects) list.Replay(surface_, software_, &rect);
+    list.KeepPicturesOutside(rects, {0, 0, surface_->w, surface_->h});
   } else {
     list.Replay(surface_, software_, nullptr);
   }

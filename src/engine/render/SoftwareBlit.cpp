@@ -68,6 +68,29 @@ constexpr size_t kMaxEntryPixels = 4u << 20;  // a full 1080 x 1920 screen fits
 // The colour part of a tint, as prepared pictures are keyed by it; its opacity is applied while drawing.
 uint32_t PackTint(Color t) { return uint32_t(ToByte(t.r)) | uint32_t(ToByte(t.g)) << 8 | uint32_t(ToByte(t.b)) << 16; }
 
+// What a blit shows of its texture, as entries are keyed by it.
+struct Part {
+  Part(Rect src, Color t, bool mx, bool my)
+      : srcX(int(std::lround(src.x * 16))), srcY(int(std::lround(src.y * 16))), srcW(int(std::lround(src.width * 16))),
+        srcH(int(std::lround(src.height * 16))), tint(PackTint(t)), mirrorX(mx), mirrorY(my) {}
+  bool Of(const Prepared& p) const {
+    return p.tint == tint && p.srcX == srcX && p.srcY == srcY && p.srcW == srcW && p.srcH == srcH &&
+           p.mirrorX == mirrorX && p.mirrorY == mirrorY;
+  }
+  int srcX, srcY, srcW, srcH;
+  uint32_t tint;
+  bool mirrorX, mirrorY;
+};
+
+// The pixels whose centres fall inside a destination: [x0, x1) x [y0, y1).
+struct Covered {
+  int x0, y0, x1, y1;
+};
+Covered CoveredBy(Rect dst) {
+  return {int(std::ceil(dst.x - 0.5f)), int(std::ceil(dst.y - 0.5f)), int(std::ceil(dst.x + dst.width - 0.5f)),
+          int(std::ceil(dst.y + dst.height - 0.5f))};
+}
+
 pixel::Tinter TinterOf(uint32_t packed) {
   const float m[3] = {float(packed & 255) / 255, float((packed >> 8) & 255) / 255, float((packed >> 16) & 255) / 255};
   return pixel::Tinter(m);
@@ -186,9 +209,7 @@ void Drop(Cache& c, std::list<Prepared>::iterator it) {
 // drawn again, so they are let go as soon as they are seen.
 Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
   Cache& c = TheCache();
-  int sx = int(std::lround(src.x * 16)), sy = int(std::lround(src.y * 16));
-  int sw = int(std::lround(src.width * 16)), sh = int(std::lround(src.height * 16));
-  uint32_t packed = PackTint(tint);
+  const Part part(src, tint, mirrorX, mirrorY);
   bool animating = false;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     const auto next = std::next(it);
@@ -196,8 +217,7 @@ Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool 
       it = next;
       continue;
     }
-    const bool samePart = it->tint == packed && it->srcX == sx && it->srcY == sy && it->srcW == sw &&
-                          it->srcH == sh && it->mirrorX == mirrorX && it->mirrorY == mirrorY;
+    const bool samePart = part.Of(*it);
     const bool shownLastFrame = samePart && it->lastUse == c.frame - 1;
     if (it->version != texture.version()) {
       animating = animating || shownLastFrame;
@@ -218,7 +238,8 @@ Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool 
     }
     it = next;
   }
-  c.entries.push_front({&texture, texture.version(), sx, sy, sw, sh, w, h, packed, mirrorX, mirrorY, src, c.frame,
+  c.entries.push_front({&texture, texture.version(), part.srcX, part.srcY, part.srcW, part.srcH, w, h, part.tint,
+                        mirrorX, mirrorY, src, c.frame,
                         !animating, 0, nullptr, {}});
   return c.entries.front();
 }
@@ -326,12 +347,27 @@ size_t SoftwareBlitPendingPixels() {
   return n;
 }
 
+void SoftwareBlitKeep(const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX, bool mirrorY) {
+  if (dst.width <= 0 || dst.height <= 0 || src.width <= 0 || src.height <= 0 || tint.a <= 0) return;
+  const Covered px = CoveredBy(dst);
+  const int w = px.x1 - px.x0, h = px.y1 - px.y0;
+  Cache& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  const Part part(src, tint, mirrorX, mirrorY);
+  for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+    if (it->texture == &texture && it->version == texture.version() && part.Of(*it) && it->width == w &&
+        it->height == h) {
+      it->lastUse = c.frame;
+      c.entries.splice(c.entries.begin(), c.entries, it);
+      return;
+    }
+}
+
 void SoftwareBlit(SDL_Surface* target, const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX,
                   bool mirrorY) {
   if (!target || dst.width <= 0 || dst.height <= 0 || src.width <= 0 || src.height <= 0 || tint.a <= 0) return;
-  // Pixels whose centres fall inside the destination.
-  int x0 = int(std::ceil(dst.x - 0.5f)), x1 = int(std::ceil(dst.x + dst.width - 0.5f));
-  int y0 = int(std::ceil(dst.y - 0.5f)), y1 = int(std::ceil(dst.y + dst.height - 0.5f));
+  const Covered px = CoveredBy(dst);
+  const int x0 = px.x0, x1 = px.x1, y0 = px.y0, y1 = px.y1;
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect clip;
   SDL_GetClipRect(target, &clip);

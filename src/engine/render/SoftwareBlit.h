@@ -26,6 +26,10 @@ void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend);
 // most, so a new screen's first frames cost what drawing them costs, not preparing every picture.
 constexpr size_t kSoftwareBlitSlicePixels = 1u << 19;
 void SoftwareBlitEndFrame();
+// Counts a blit with these arguments as drawn for the cache's ageing, without drawing it: a frame
+// redrawn only in part still shows the pictures outside its rectangles, which must not be let go
+// and prepared again when next redrawn.
+void SoftwareBlitKeep(const Texture& texture, Rect src, Rect dst, Color tint, bool mirrorX, bool mirrorY);
 // Drops prepared pictures of a texture that is going away.
 void SoftwareBlitForget(const Texture* texture);
 // Bytes the prepared pictures hold: each picture on screen (drawn in the last second) at its

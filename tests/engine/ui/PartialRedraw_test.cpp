@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/SoftwareBlit.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -204,6 +205,21 @@ INSTANTIATE_TEST_SUITE_P(Hierarchy, PartialRedrawChange, ::testing::ValuesIn(kCh
     if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
   return name;
 });
+
+TEST_F(PartialRedraw, PicturesOutsideTheChangedRectanglesStayPrepared) {
+  // A speck in the corner, clear of every picture, changes colour every frame for over a second.
+  Image* speck = MakeImage(label->transform()->parent()->gameObject(), {-450, 900}, {1, 0, 0, 1});
+  speck->rectTransform()->SetSizeDelta({60, 60});
+  for (int k = 0; k < 4; ++k) Frame();
+  const size_t prepared = SoftwareBlitCacheBytes();
+  ASSERT_GT(prepared, 0u);
+  for (int k = 0; k < 90; ++k) {
+    speck->color = k % 2 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1};
+    Frame();
+    ASSERT_LT(render->lastRedrawn().at(0).w, 40) << "frame " << k;
+  }
+  EXPECT_EQ(SoftwareBlitCacheBytes(), prepared) << "the pictures still on screen were let go";
+}
 
 TEST_F(PartialRedraw, OrderChangesAndTheCameraRedrawEverything) {
   struct Case {
