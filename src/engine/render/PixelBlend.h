@@ -26,24 +26,46 @@ inline uint32_t Premultiply(const uint8_t* texel, const float tint[3]) {
   return r | g << 8 | b << 16 | A << 24;
 }
 
-// A tint applied to texels to the very bytes Premultiply gives, with the commonest texels taken
-// without floating point: clear ones come out clear, opaque ones under a white tint as they are.
-// Pictures are mostly clear margins around opaque middles, and most are drawn untinted.
+// One channel of Premultiply for a tint level of k / 255, in integers: the float formula rounds
+// c * k * A / 65025 to nearest everywhere but at one product, which float error lifts over the
+// half. Integers spare the browser's build the conversions, which cost it far more than here.
+inline uint32_t PremultiplyChannel(uint32_t c, uint32_t kA) {
+  const uint32_t p = c * kA;
+  return (p + 32512 + (p == 142u * 142u * 208u)) / 65025;
+}
+
+// A tint applied to texels to the very bytes Premultiply gives, without floating point where it
+// can: clear texels come out clear, opaque ones under a white tint as they are, soft ones under it
+// by Scale (the same rounding, two channels a multiply), and tints that are whole levels (all the
+// drawing's tints are) by the integer formula. Pictures are mostly clear margins around opaque
+// middles, and most are drawn untinted.
 class Tinter {
  public:
   explicit Tinter(const float tint[3])
-      : m_{tint[0], tint[1], tint[2]}, white_(tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f) {}
+      : m_{tint[0], tint[1], tint[2]}, white_(tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f) {
+    levels_ = true;
+    for (int i = 0; i < 3; ++i) {
+      const float t = tint[i];
+      k_[i] = t >= 0 && t <= 1 ? uint32_t(t * 255 + 0.5f) : 0;
+      levels_ = levels_ && t >= 0 && t <= 1 && float(k_[i]) / 255 == t;
+    }
+  }
   uint32_t operator()(const uint8_t* texel) const {
     uint32_t v;
     std::memcpy(&v, texel, 4);  // r | g << 8 | b << 16 | a << 24, as the pixels are little-endian
-    if ((v >> 24) == 0) return 0;
-    if ((v >> 24) == 255 && white_) return v;
-    return Premultiply(texel, m_);
+    const uint32_t a = v >> 24;
+    if (a == 0) return 0;
+    if (white_) return a == 255 ? v : Scale(v & 0x00FFFFFFu, a) | a << 24;
+    if (!levels_) return Premultiply(texel, m_);
+    return PremultiplyChannel(v & 255, k_[0] * a) | PremultiplyChannel((v >> 8) & 255, k_[1] * a) << 8 |
+           PremultiplyChannel((v >> 16) & 255, k_[2] * a) << 16 | a << 24;
   }
 
  private:
   float m_[3];
   bool white_;
+  bool levels_;
+  uint32_t k_[3];
 };
 
 // Premultiplied source over destination.

@@ -273,18 +273,20 @@ __attribute__((optimize("O3"))) void Fill(uint32_t* __restrict out, int n, uint3
   for (int i = 0; i < n; ++i) out[i] = v;
 }
 
-// x / 255 rounded down, for x up to 255 * 255, without a division so the loop vectorises.
-inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+// Each channel of x times keep / 255, rounded down as SDL rounds, two channels per multiply:
+// (c + 1 + (c >> 8)) >> 8 is c / 255 for c up to 255 * 255, which stays inside its 16 bits.
+inline uint32_t ScaleDown(uint32_t x, uint32_t keep) {
+  uint32_t rb = (x & 0x00FF00FFu) * keep;
+  rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ga = ((x >> 8) & 0x00FF00FFu) * keep;
+  ga = (ga + 0x00010001u + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ga;
+}
 
-// Each channel: colour (already times its alpha) plus the target's times (255 - alpha), rounded
-// down as SDL rounds.
-__attribute__((optimize("O3"))) void BlendFill(uint32_t* __restrict out, int n, uint32_t r, uint32_t g, uint32_t b,
-                                               uint32_t a, uint32_t keep) {
-  for (int i = 0; i < n; ++i) {
-    const uint32_t d = out[i];
-    out[i] = (r + Div255((d & 255) * keep)) | (g + Div255((d >> 8 & 255) * keep)) << 8 |
-             (b + Div255((d >> 16 & 255) * keep)) << 16 | (a + Div255((d >> 24) * keep)) << 24;
-  }
+// Each channel: colour (already times its alpha) plus the target's times keep = 255 - alpha; no
+// channel can carry into the next, as colour times alpha plus target times the rest is at most 255.
+__attribute__((optimize("O3"))) void BlendFill(uint32_t* __restrict out, int n, uint32_t colour, uint32_t keep) {
+  for (int i = 0; i < n; ++i) out[i] = colour + ScaleDown(out[i], keep);
 }
 
 }  // namespace
@@ -310,7 +312,8 @@ void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend) {
     for (int y = cy0; y < cy1; ++y) Fill(row(y), cx1 - cx0, v);
     return;
   }
-  for (int y = cy0; y < cy1; ++y) BlendFill(row(y), cx1 - cx0, r * a / 255, g * a / 255, b * a / 255, a, 255 - a);
+  const uint32_t colour = r * a / 255 | (g * a / 255) << 8 | (b * a / 255) << 16 | a << 24;
+  for (int y = cy0; y < cy1; ++y) BlendFill(row(y), cx1 - cx0, colour, 255 - a);
 }
 
 void SoftwareBlitEndFrame() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,16 +15,19 @@
 namespace engine {
 namespace {
 
-// The shortcuts for clear and opaque texels must give the bytes of the full formula, for every
-// channel level and opacity, under a white tint (where opaque texels take the shortcut) and others.
+// The shortcuts for clear and opaque texels and the integer formula for whole tint levels must give
+// the bytes of the full formula, for every channel level, opacity and tint level (each channel sees
+// every combination once), and a tint between levels keeps the formula itself.
 TEST(Tinter, GivesWhatPremultiplyGives) {
-  const float tints[][3] = {{1, 1, 1}, {1, 128 / 255.0f, 0}, {0, 0, 0}, {1, 1, 254 / 255.0f}};
+  std::vector<std::array<float, 3>> tints{{1, 1, 1}, {0.3f, 0.5f, 1}, {1, 1, 0.999f}};
+  for (int k = 0; k < 256; ++k) tints.push_back({k / 255.0f, (255 - k) / 255.0f, ((k * 7) & 255) / 255.0f});
   for (const auto& tint : tints) {
-    const pixel::Tinter tinter(tint);
+    const pixel::Tinter tinter(tint.data());
     for (int a = 0; a < 256; ++a)
       for (int v = 0; v < 256; ++v) {
         const uint8_t texel[4] = {uint8_t(v), uint8_t(255 - v), uint8_t(v * 7), uint8_t(a)};
-        ASSERT_EQ(tinter(texel), pixel::Premultiply(texel, tint)) << "level " << v << ", alpha " << a;
+        ASSERT_EQ(tinter(texel), pixel::Premultiply(texel, tint.data()))
+            << "level " << v << ", alpha " << a << ", tint " << tint[0] << " " << tint[1] << " " << tint[2];
       }
   }
 }
