@@ -50,13 +50,12 @@ set(_compat ${CMAKE_SOURCE_DIR}/src/engine/platform/web)
 # that with SSE2, here it needs WebAssembly's 128-bit SIMD, in every browser since 2023 (Safari
 # 16.4); the page says so where it is missing. Saturating float-to-integer conversions (older
 # still) spare every pixel's conversions the range checks that keep the trapping ones from trapping.
-# Bulk memory (older still) copies and fills rows with one instruction each: without it every copy
-# of over 512 bytes, such as a picture's opaque run, calls out to JavaScript. Only the drawing's
-# row loops take it: with it the compiler keeps thread_local storage, which then needs threads.
+# Bulk memory (older still) copies and fills with one instruction each: without it every copy of
+# over 512 bytes, such as a picture's opaque run, calls out to JavaScript. With it the compiler
+# keeps thread_local storage as such, which needs threads: the game has none.
 add_compile_options("SHELL:-include ${_compat}/WebCompat.h" -fwasm-exceptions -msimd128 -mnontrapping-fptoint
-                    $<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts>)
+                    -mbulk-memory $<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts>)
 include_directories(BEFORE SYSTEM ${_compat}/include)
-set_source_files_properties(src/engine/render/SoftwareBlit.cpp PROPERTIES COMPILE_OPTIONS -mbulk-memory)
 add_link_options(-fwasm-exceptions -msimd128 -mnontrapping-fptoint -mbulk-memory)
 # clang warns where the desktop's compiler does not; those warnings do not stop the web build.
 set(TRACETINT_WARNINGS -Wall -Wextra -Wno-overloaded-virtual -Wno-unknown-attributes

@@ -17,11 +17,6 @@ void RenderContext::Flush() {
   if (renderer_) SDL_RenderFlush(renderer_);
 }
 
-std::vector<SDL_Vertex>* RenderContext::scratch() {
-  static thread_local std::vector<SDL_Vertex> v;
-  return &v;
-}
-
 void RenderContext::Clear(Color c) {
   if (surface_) {
     list_.Fill({0, 0, float(surface_->w), float(surface_->h)}, c, false);
@@ -38,7 +33,7 @@ void RenderContext::DrawTriangles(Texture* texture, const std::vector<Vertex>& v
   // large textures (see SoftwareTriangles.h).
   SDL_Texture* tex = texture && !surface_ ? texture->Bind(renderer_) : nullptr;
   if (texture && !surface_ && !tex) return;
-  auto& out = *scratch();
+  auto& out = scratch_;
   out.resize(vertices.size());
   const float h = float(height_);
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -115,8 +110,8 @@ bool RenderContext::DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rec
 
 void RenderContext::DrawQuad(Texture* texture, const Vec3 corners[4], Rect uv, Color color) {
   if (DrawAxisAligned(texture, corners, uv, color)) return;
-  static thread_local std::vector<Vertex> v(4);
   static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+  auto& v = quad_;
   float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
   v[0] = {corners[0], {u0, v1}, color};
   v[1] = {corners[1], {u0, v0}, color};

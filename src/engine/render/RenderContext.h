@@ -57,7 +57,10 @@ class RenderContext {
   int width_, height_;
   Mat4 view_;
   DrawList list_;
-  std::vector<SDL_Vertex>* scratch();
+  // Reused from call to call; the context's own, so drawing needs no thread-local storage (which
+  // the browser's build cannot give without threads).
+  std::vector<SDL_Vertex> scratch_;
+  std::vector<Vertex> quad_ = std::vector<Vertex>(4);
   bool DrawAxisAligned(Texture* texture, const Vec3 corners[4], Rect uv, Color color);
 };
 
