@@ -50,7 +50,8 @@ class Tinter {
       levels_ = levels_ && t >= 0 && t <= 1 && float(k_[i]) / 255 == t;
     }
   }
-  uint32_t operator()(const uint8_t* texel) const {
+  // Always inlined: it runs once a texel, and a call per texel cost more than the tint.
+  __attribute__((always_inline)) uint32_t operator()(const uint8_t* texel) const {
     uint32_t v;
     std::memcpy(&v, texel, 4);  // r | g << 8 | b << 16 | a << 24, as the pixels are little-endian
     const uint32_t a = v >> 24;
