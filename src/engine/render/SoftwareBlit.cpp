@@ -46,6 +46,9 @@ struct Prepared {
   // Null until the first slice. Left uninitialised: every row is written before it is read.
   std::unique_ptr<uint32_t[]> pixels;
   std::vector<RowSpan> rows;
+  // Made while its picture was changing size or texels, and when.
+  bool fromAnimation = false;
+  long long since = 0;
   size_t bytes() const { return pixels ? size_t(width) * size_t(height) * 4 : 0; }
 };
 
@@ -204,8 +207,9 @@ void Drop(Cache& c, std::list<Prepared>::iterator it) {
 // straight from its texels, which costs about what preparing would, and its rows are prepared a
 // slice a frame afterwards, so no one frame prepares every picture a new screen shows. A picture
 // drawn at another size, or whose texels changed, since the last frame is animating (a size
-// animation, a mask being stamped), and each of its states shows once: it is not prepared until
-// that state holds for a second frame. Copies of texels that have since changed can never be
+// animation, a mask being stamped), and each of its states shows once or dwells for a frame or two
+// where the easing is slow: it is not prepared until that state has held for kSoftwareBlitSettledFrames, since
+// preparing a state that then moves on costs a draw for nothing. Copies of texels that have since changed can never be
 // drawn again, so they are let go as soon as they are seen.
 Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool mirrorX, bool mirrorY) {
   Cache& c = TheCache();
@@ -225,7 +229,8 @@ Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool 
     } else if (samePart && it->width == w && it->height == h) {
       // Held since an earlier frame (not drawn again this frame in another rectangle): prepared
       // from what it shows now, as it would have been had it been prepared at once.
-      if (it->lastUse < c.frame && it->readyRows < it->height) {
+      if (it->lastUse < c.frame && it->readyRows < it->height &&
+          (!it->fromAnimation || c.frame - it->since >= kSoftwareBlitSettledFrames)) {
         if (!it->queued && it->readyRows == 0) it->src = src;
         it->queued = true;
       }
@@ -240,7 +245,7 @@ Prepared& Find(const Texture& texture, Rect src, int w, int h, Color tint, bool 
   }
   c.entries.push_front({&texture, texture.version(), part.srcX, part.srcY, part.srcW, part.srcH, w, h, part.tint,
                         mirrorX, mirrorY, src, c.frame,
-                        !animating, 0, nullptr, {}});
+                        !animating, 0, nullptr, {}, animating, c.frame});
   return c.entries.front();
 }
 

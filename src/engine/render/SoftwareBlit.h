@@ -25,6 +25,9 @@ void SoftwareFill(SDL_Surface* target, Rect dst, Color color, bool blend);
 // texels; its rows are then prepared (scaled, tinted, premultiplied) this many pixels a frame at
 // most, so a new screen's first frames cost what drawing them costs, not preparing every picture.
 constexpr size_t kSoftwareBlitSlicePixels = 1u << 19;
+// A picture met while it changes size or texels is prepared only after it has held still this many
+// frames: eased animations dwell on a size for a frame or two and then move on.
+constexpr long long kSoftwareBlitSettledFrames = 4;
 void SoftwareBlitEndFrame();
 // Counts a blit with these arguments as drawn for the cache's ageing, without drawing it: a frame
 // redrawn only in part still shows the pictures outside its rectangles, which must not be let go

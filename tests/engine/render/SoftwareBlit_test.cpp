@@ -97,7 +97,7 @@ TEST(SoftwareBlit, APictureChangingSizeDrawsWhatItDrawsAtRest) {
     for (const auto& s : sizes) moving.push_back(Frame(*texture, d, s[0], s[1]));
     for (size_t i = 0; i < std::size(sizes); ++i) {
       std::vector<uint8_t> resting;
-      for (int k = 0; k < 3; ++k) resting = Frame(*texture, d, sizes[i][0], sizes[i][1]);
+      for (int k = 0; k <= kSoftwareBlitSettledFrames + 1; ++k) resting = Frame(*texture, d, sizes[i][0], sizes[i][1]);
       EXPECT_TRUE(resting == moving[i]) << "size " << sizes[i][0] << " x " << sizes[i][1];
     }
   }
@@ -114,10 +114,12 @@ TEST(SoftwareBlit, ASizeAnimationKeepsOnlyTheSizeItRestsAt) {
   const size_t first = SoftwareBlitCacheBytes();
   EXPECT_EQ(first, before + 20u * 20u * 4u);
   for (int size = 21; size < 40; ++size) {
-    Frame(*texture, plain, float(size), float(size));
-    EXPECT_LE(SoftwareBlitCacheBytes(), before) << "size " << size << " was kept";
+    for (int dwell = 0; dwell < 1 + size % 3; ++dwell) {  // an easing dwells on some sizes
+      Frame(*texture, plain, float(size), float(size));
+      EXPECT_LE(SoftwareBlitCacheBytes(), before) << "size " << size << " was kept";
+    }
   }
-  Frame(*texture, plain, 39, 39);
+  for (int rest = 0; rest < kSoftwareBlitSettledFrames; ++rest) Frame(*texture, plain, 39, 39);
   EXPECT_EQ(SoftwareBlitCacheBytes(), before + 39u * 39u * 4u);
   SoftwareBlitForget(texture.get());
   EXPECT_EQ(SoftwareBlitCacheBytes(), before);
@@ -144,7 +146,7 @@ TEST(SoftwareBlit, APictureChangingItsTexelsKeepsNoOldCopies) {
     EXPECT_TRUE(drawn[frame] == Frame(fresh, plain, 40, 30)) << "frame " << frame << " shows old texels";
     SoftwareBlitForget(&fresh);
   }
-  Frame(*texture, plain, 40, 30);
+  for (int rest = 0; rest <= kSoftwareBlitSettledFrames; ++rest) Frame(*texture, plain, 40, 30);
   EXPECT_EQ(SoftwareBlitCacheBytes(), before + 40u * 30u * 4u);
   SoftwareBlitForget(texture.get());
   EXPECT_EQ(SoftwareBlitCacheBytes(), before);
