@@ -16,9 +16,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "bonus/GalleryLevelBonusManager.h"
 #include "bonus/LevelBonusBtn.h"
@@ -118,12 +116,9 @@ int AutoPlayer::RandomInt(int lo, int hi) {
 // ---- Frame --------------------------------------------------------------------------------
 
 void AutoPlayer::OnFrameEnd() {
-  // Frames wait for templates being read, so a level appears on the same frame in every run.
-  if (engine::AssetLoader* loader = world_.FindSystem<engine::AssetLoader>()) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (loader->reading() > 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  // Frames wait for templates being read, however long the machine takes, so a level appears on
+  // the same frame in every run.
+  if (engine::AssetLoader* loader = world_.FindSystem<engine::AssetLoader>()) loader->WaitForReads();
   ++frames_;
   seconds_ += world_.unscaledDeltaTime();
   if (state_ != State::Playing) {

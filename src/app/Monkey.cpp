@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/assets/AssetLoader.h"
@@ -146,12 +144,9 @@ void Monkey::StartGesture() {
 }
 
 void Monkey::OnFrameEnd() {
-  // Frames wait for templates being read, so a level appears on the same frame in every run.
-  if (engine::AssetLoader* loader = world_.FindSystem<engine::AssetLoader>()) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (loader->reading() > 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  // Frames wait for templates being read, however long the machine takes, so a level appears on
+  // the same frame in every run.
+  if (engine::AssetLoader* loader = world_.FindSystem<engine::AssetLoader>()) loader->WaitForReads();
   ++counts_.frames;
   if (held_) {
     ++heldFor_;
