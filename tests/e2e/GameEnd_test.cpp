@@ -3,12 +3,16 @@
 // the album replays its level; closing the album leaves the coming-soon card, with the album
 // button over it; and every later launch opens the album the same way, never an empty level. The
 // pen-skin button over the card opens the chooser there.
+#include <array>
+
 #include "AutoPlayFixture.h"
 #include "album/AlbumScreen.h"
 #include "album/SaveImageLevelManager.h"
 #include "bonus/LevelBonusBtn.h"
 #include "common/util/RefUtil.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "ui/UIManager.h"
 
 namespace autoplay_test {
@@ -32,6 +36,40 @@ class GameEnd : public AutoPlay {
     SaveImageLevelManager* album = SaveImageLevelManager::instance.get();
     ASSERT_NE(album, nullptr);
     EXPECT_EQ(album->PictureInGalleys.size(), size_t(LevelCount())) << "a slot for every finished level";
+  }
+  // The coming-soon card covers the level's own controls and caption: none shows through it, and
+  // a tap where one is lands on the card.
+  void ExpectTheCardCoversTheLevelsControls() {
+    engine::Object* card = UIManager::Ins->CommingSoonPanel->gameObject();
+    auto& render = h->world().GetSystem<engine::RenderSystem>();
+    render.RenderFrame();
+    const engine::PixelImage shot = render.Capture();
+    auto pixel = [&](engine::Vec2 p) {  // p in pointer coordinates, whose y runs up
+      const size_t at = (size_t(float(shot.height - 1) - p.y) * size_t(shot.width) + size_t(p.x)) * 4;
+      return std::array<int, 3>{shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
+    };
+    // The card's backdrop where nothing lies under it: the top middle of the screen.
+    const std::array<int, 3> backdrop = pixel({float(shot.width) / 2, float(shot.height) - 20});
+    int covered = 0;
+    for (const char* name : {"RollBackButton", "SettingButton", "NameLevel", "Picture"}) {
+      SCOPED_TRACE(name);
+      engine::Object* o = h->Find(name);
+      if (!Shown(o)) continue;
+      ++covered;
+      const engine::Vec2 at = At(o->transform());
+      int worst = 0;  // over a few points across the control, which one pixel could miss
+      for (float dx : {-30.0f, 0.0f, 30.0f})
+        for (float dy : {-30.0f, 0.0f, 30.0f}) {
+          const std::array<int, 3> seen = pixel(at + engine::Vec2{dx, dy});
+          for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(seen[c] - backdrop[c]));
+        }
+      EXPECT_LE(worst, 1) << "shows through the card";
+      auto hits = h->world().GetSystem<engine::EventSystem>().RaycastAll(at);
+      ASSERT_FALSE(hits.empty());
+      EXPECT_TRUE(hits.front().gameObject == card || hits.front().gameObject->transform()->IsChildOf(card->transform()))
+          << "a tap reaches " << hits.front().gameObject->name();
+    }
+    EXPECT_GT(covered, 0) << "nothing of the level is left under the card to check";
   }
 };
 
@@ -57,6 +95,7 @@ TEST_F(GameEnd, TheLastLevelEndsInTheAlbumWhichReplaysAndEveryLaunchOpensItAgain
   h->StepSeconds(0.5f);
   EXPECT_FALSE(Album()->IsShowing());
   EXPECT_TRUE(ComingSoonShown());
+  ExpectTheCardCoversTheLevelsControls();
   game_test::Shot(*h, "game_end_coming_soon");
   UIButton* reopen = Button("Galley1");
   ASSERT_NE(reopen, nullptr) << "no way back to the album";
