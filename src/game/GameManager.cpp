@@ -389,8 +389,8 @@ int32_t GameManager::ParseLevelNumber(const std::string& text) {
 
 void GameManager::ChangeLevel() {
   Ask<TutorialHints>([](TutorialHints& hand) { hand.StopHints(); });
-  engine::Log::Debug("sdsd");
-  const int32_t n = inputField ? ParseLevelNumber(inputField->text) : 0;
+  const std::string typed = inputField ? inputField->text : std::string();
+  const int32_t n = ParseLevelNumber(typed);
   engine::Tween::KillAll();
   Teardown();
   Panels(&GamePanels::HideCompletePanel);
@@ -399,10 +399,12 @@ void GameManager::ChangeLevel() {
   DataLevel* catalogue = DataLevel::Ins();
   const int32_t levels = catalogue ? int32_t(catalogue->Level.size()) : 0;
   if (n < 1 || n > levels) {
+    engine::Log::Infof("GameManager: '{}' is no level from 1 to {}; the warning shows", typed, levels);
     StopRoutine("ShowWarning");  // a second warning shows its full time
     StartRoutine("ShowWarning", ShowWarning());
     return;
   }
+  engine::Log::Infof("GameManager: jumping to level {} of {}; the levels before it count as played", n, levels);
   _level = n - 1;
   SpawnLevel(_level);
   if (inputField) inputField->text.clear();

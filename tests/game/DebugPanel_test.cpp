@@ -128,7 +128,7 @@ TEST_F(DebugPanelScene, ALevelNumberGivenBeforeTheStartIsJumpedToOnceTheGameHasS
   LaunchUntilLevel(3);
   EXPECT_TRUE(GameManager::JumpLevelOnStart.empty()) << "used once";
   EXPECT_EQ(Record().IDLevelHadPlayed(), (std::vector<int32_t>{0, 1, 2}));
-  EXPECT_TRUE(engine::Log::Contains("sdsd"));
+  EXPECT_TRUE(engine::Log::Contains("jumping to level 4 of "));
 }
 
 }  // namespace

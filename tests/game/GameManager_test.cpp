@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "ControllerScene.h"
 #include "common/util/RefUtil.h"
 #include "data/BinaryDataManager.h"
@@ -318,7 +320,8 @@ TEST_P(JumpTool, OpensTheTypedLevelOrWarns) {
   engine::Log::Clear();
   game->inputField->text = c.typed;
   game->ChangeLevel();
-  EXPECT_TRUE(engine::Log::Contains("sdsd"));
+  EXPECT_TRUE(engine::Log::Contains(c.accepted ? fmt::format("jumping to level {} of 5", c.current + 1)
+                                               : fmt::format("'{}' is no level from 1 to 5", c.typed)));
   Settle();
   if (c.accepted) {
     EXPECT_EQ(SpawnedIds(), (std::vector<int>{c.current}));
