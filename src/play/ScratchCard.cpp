@@ -90,11 +90,14 @@ void ScratchCard::GetScratchBounds() {
 }
 
 void ScratchCard::InitVariables() {
-  cardInput = std::make_unique<ScratchCardInput>(this);
+  cardInput = std::make_unique<ScratchCardInput>();
   cardInput->OnScratchStart = [this] { cardRenderer->IsScratched = false; };
   cardInput->OnScratchHole = [this](Vec2 p) { cardRenderer->ScratchHole(RenderTexture.get(), Brush(), p); };
   cardInput->OnScratchLine = [this](Vec2 a, Vec2 b) { cardRenderer->ScratchLine(RenderTexture.get(), Brush(), a, b); };
-  cardInput->OnScratch = [this](Vec2 p) { return GetScratchPosition(p); };
+  cardInput->OnScratch = [this](Vec2 p) {
+    if (engine::Transform* follow = followTrans.get()) return WorldScratchPosition(follow->position());
+    return GetScratchPosition(p);
+  };
   cardRenderer = std::make_unique<ScratchCardRenderer>(imageSize, QualityDivisor());
   CreateRenderTexture();
 }
@@ -217,7 +220,7 @@ void ScratchCard::Update() {
   long long frame = world().frameCount();
   if (lastFrameId == frame) return;
   inputOnAtUpdate = InputEnabled;
-  cardInput->Update();
+  cardInput->Update(InputEnabled);
   if (isFirstFrame) {
     ScratchCardRenderer::FillRenderTextureWithColor(RenderTexture.get(), engine::Color::Clear());
     isFirstFrame = false;

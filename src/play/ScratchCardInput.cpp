@@ -1,13 +1,11 @@
 #include "play/ScratchCardInput.h"
 
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "play/ScratchCard.h"
 
 using engine::Input;
 using engine::Vec2;
 
-ScratchCardInput::ScratchCardInput(ScratchCard* card) : scratchCard(card) { isStartPosition.fill(true); }
+ScratchCardInput::ScratchCardInput() { isStartPosition.fill(true); }
 
 bool ScratchCardInput::IsScratching() const {
   for (bool s : isScratching)
@@ -16,13 +14,12 @@ bool ScratchCardInput::IsScratching() const {
 }
 
 Vec2 ScratchCardInput::SamplePosition() const {
-  if (engine::Transform* follow = scratchCard->followTrans.get()) return scratchCard->WorldScratchPosition(follow->position());
   Vec2 pointer = Input::mousePosition().xy();
   return OnScratch ? OnScratch(pointer) : pointer;
 }
 
-void ScratchCardInput::Update() {
-  if (!scratchCard->InputEnabled) return;
+void ScratchCardInput::Update(bool enabled) {
+  if (!enabled) return;
   if (Input::GetMouseButtonDown(0)) {
     isScratching[0] = false;
     isStartPosition[0] = true;

@@ -1,7 +1,7 @@
 #pragma once
-// Samples the followed object (or the pointer) once per frame while the card's input is on and
-// turns the samples into dots and segments. A followed object is mapped by the card from its world
-// position; the pointer's screen point goes through OnScratch. One hold with samples p1, p2, p3, ... stamps the dot
+// Samples the pointer once per frame while the card's input is on and turns the samples into dots
+// and segments. OnScratch gives the sample's scratch position from the pointer's screen point (the
+// card maps a followed object there instead), so this sampler knows nothing of the card. One hold with samples p1, p2, p3, ... stamps the dot
 // p1, then the segments p1-p2, p3-p1, p3-p4, p5-p3, ...: each frame stamps from the current sample
 // to an anchor that moves to the current sample every second frame.
 #include <array>
@@ -9,28 +9,24 @@
 
 #include "engine/core/Math.h"
 
-class ScratchCard;
-
 class ScratchCardInput {
  public:
   static constexpr int MaxTouchCount = 10;
 
-  explicit ScratchCardInput(ScratchCard* card);
+  ScratchCardInput();
 
   std::function<engine::Vec2(engine::Vec2)> OnScratch;  // the pointer's screen point -> scratch position
   std::function<void()> OnScratchStart;
   std::function<void(engine::Vec2, engine::Vec2)> OnScratchLine;
   std::function<void(engine::Vec2)> OnScratchHole;
 
-  ScratchCard* scratchCard;
   std::array<engine::Vec2, MaxTouchCount> eraseStartPositions{}, eraseEndPositions{};
   engine::Vec2 erasePosition;
   std::array<bool, MaxTouchCount> isScratching{}, isStartPosition{};
 
   bool IsScratching() const;
-  // This frame's sample: press, hold and release of the primary pointer, only while the card's
-  // input is enabled.
-  void Update();
+  // This frame's sample: press, hold and release of the primary pointer, only while enabled.
+  void Update(bool enabled);
   // Takes one sample, already a scratch position, into entry `index`.
   void TryScratch(int index, engine::Vec2 scratchPosition);
   // Raises a dot or a segment for every entry being scratched.
