@@ -178,6 +178,16 @@ void LevelBonusBtn::Open(const engine::Template& level) {
     OnOpenFailed.Invoke();
     return;
   }
+  // The picture is built before anything of the running level goes, so one that builds no
+  // picture leaves the child where they were.
+  engine::Object* instance = level.Instantiate(world(), spawn);
+  LevelBonusManger* bonus = instance ? instance->GetComponent<LevelBonusManger>() : nullptr;
+  if (!bonus) {
+    engine::Log::Errorf("LevelBonusBtn: template '{}' built no LevelBonusManger at its root; not opened", level.path());
+    if (instance) world().Destroy(instance);
+    OnOpenFailed.Invoke();
+    return;
+  }
   OnOpeningLevel.Invoke();
   VXO::SetActive(gm->DoneBtn, false);
 
@@ -194,13 +204,6 @@ void LevelBonusBtn::Open(const engine::Template& level) {
   // A picture is never opened over another one.
   if (engine::Object* running = VXO::ObjectOf(gm->_idCurrentLevelBonus)) world().Destroy(running);
 
-  engine::Object* instance = level.Instantiate(world(), spawn);
-  LevelBonusManger* bonus = instance ? instance->GetComponent<LevelBonusManger>() : nullptr;
-  if (!bonus) {
-    engine::Log::Errorf("LevelBonusBtn: template '{}' has no LevelBonusManger at its root; not opened", level.path());
-    if (instance) world().Destroy(instance);
-    return;
-  }
   if (spawn) instance->transform()->SetPosition(spawn->position());
   instance->transform()->SetRotation(engine::Quat{});
 

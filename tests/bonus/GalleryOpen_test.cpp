@@ -3,9 +3,13 @@
 #include "BonusScene.h"
 
 #include <array>
+#include <memory>
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 
 namespace bonus_test {
@@ -178,22 +182,39 @@ TEST_F(Gallery, FinishedPictureStartsOverWithAWhiteThumbnailAndAnEmptiedList) {
   EXPECT_EQ(Bonus()->LevelContent.ImageCard.size(), 5u);
 }
 
-TEST_F(Gallery, APictureThatCannotBeLoadedLeavesTheLevelAndTheGalleryAsTheyWere) {
+// A picture that cannot be loaded, or whose file passes the check but builds no picture at the
+// root it is built from (here a frame listed before it), leaves the level and the gallery as they
+// were.
+TEST_F(Gallery, APictureThatCannotBeOpenedLeavesTheLevelAndTheGalleryAsTheyWere) {
+  // The second root's picture is switched off, so nothing of it runs once built.
+  auto framed = std::make_shared<engine::Template>("Bonus/bonus_framed", nlohmann::json::parse(R"({"objects": [
+      {"id": 1, "name": "BrokenFrame"},
+      {"id": 2, "name": "FramedPicture", "components": [{"type": "LevelBonusManger", "enabled": false}]}]})"));
+  const struct {
+    const char* path;
+    const char* logged;
+  } cases[] = {{"Bonus/bonus_missing", "bonus picture 2 could not be loaded"},
+               {"Bonus/bonus_framed", "built no LevelBonusManger at its root"}};
   ASSERT_NO_FATAL_FAILURE(Launch());
+  engine::Resources::Store(framed->path(), typeid(engine::Template), framed);
   engine::Ref<LevelManager> normal(gm->IDCurrentLevel());
   ASSERT_NO_FATAL_FAILURE(OpenGallery());
-  LevelBonusBtn* b = Button(2);
-  b->levelBonus = engine::AssetReference("Bonus/bonus_missing");
-  Tap(b->gameObject());
-  auto& loader = h->world().GetSystem<engine::AssetLoader>();
-  ASSERT_TRUE(Settle([&] { return loader.pending() == 0; }));
-  h->StepSeconds(0.6f);
-  EXPECT_EQ(Bonus(), nullptr);
-  EXPECT_TRUE(normal);
-  EXPECT_EQ(gm->IDCurrentLevel(), normal.get());
-  EXPECT_TRUE(GalleryPanel()->activeSelf()) << "the gallery stays open";
-  EXPECT_TRUE(h->LogContains("bonus picture 2 could not be loaded"));
-  EXPECT_EQ(Record().LevelBonusProperties().size(), 1u) << "the picture counts as opened";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    LevelBonusBtn* b = Button(2);
+    b->levelBonus = engine::AssetReference(c.path);
+    Tap(b->gameObject());
+    auto& loader = h->world().GetSystem<engine::AssetLoader>();
+    ASSERT_TRUE(Settle([&] { return loader.pending() == 0; }));
+    h->StepSeconds(0.6f);
+    EXPECT_EQ(Bonus(), nullptr);
+    EXPECT_TRUE(normal);
+    EXPECT_EQ(gm->IDCurrentLevel(), normal.get());
+    EXPECT_TRUE(GalleryPanel()->activeSelf()) << "the gallery stays open";
+    EXPECT_TRUE(h->LogContains(c.logged));
+    EXPECT_EQ(h->Find("BrokenFrame"), nullptr) << "what was built is taken down again";
+    EXPECT_EQ(Record().LevelBonusProperties().size(), 1u) << "the picture counts as opened";
+  }
 }
 
 TEST_F(Gallery, WithoutANetworkATapOnlyPlaysThePressFeedback) {
